@@ -1,0 +1,156 @@
+// Points, sizes and rectangles of the framework, and the platform's rectangle functions.
+// Rectangles are half-open: right and bottom lie outside. A rectangle is empty when its width or
+// height is zero or negative, and null when all four coordinates are zero.
+#pragma once
+
+#include <platform/Export.h>
+#include <platform/WinTypes.h>
+
+PLATFORM_API BOOL SetRect(LPRECT lprc, int left, int top, int right, int bottom);
+PLATFORM_API BOOL SetRectEmpty(LPRECT lprc);
+PLATFORM_API BOOL CopyRect(LPRECT dst, const RECT* src);
+PLATFORM_API BOOL IsRectEmpty(const RECT* lprc);
+PLATFORM_API BOOL PtInRect(const RECT* lprc, POINT pt);
+PLATFORM_API BOOL EqualRect(const RECT* a, const RECT* b);
+PLATFORM_API BOOL OffsetRect(LPRECT lprc, int dx, int dy);
+PLATFORM_API BOOL InflateRect(LPRECT lprc, int dx, int dy);
+// Both set the result to the empty rectangle (0, 0, 0, 0) and return FALSE when it would be empty.
+PLATFORM_API BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
+PLATFORM_API BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
+
+class CSize;
+
+class PLATFORM_API CPoint : public POINT {
+public:
+    constexpr CPoint() : POINT{0, 0} {}
+    constexpr CPoint(int x0, int y0) : POINT{x0, y0} {}
+    constexpr CPoint(POINT pt) : POINT(pt) {} // NOLINT(google-explicit-constructor)
+    constexpr explicit CPoint(SIZE sz) : POINT{sz.cx, sz.cy} {}
+
+    void Offset(int dx, int dy) {
+        x += dx;
+        y += dy;
+    }
+    void Offset(POINT pt) { Offset(pt.x, pt.y); }
+    constexpr bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
+    constexpr bool operator!=(POINT pt) const { return !(*this == pt); }
+    CPoint& operator+=(POINT pt) {
+        Offset(pt.x, pt.y);
+        return *this;
+    }
+    CPoint& operator-=(POINT pt) {
+        Offset(-pt.x, -pt.y);
+        return *this;
+    }
+    CPoint& operator+=(SIZE sz) {
+        Offset(sz.cx, sz.cy);
+        return *this;
+    }
+    CPoint& operator-=(SIZE sz) {
+        Offset(-sz.cx, -sz.cy);
+        return *this;
+    }
+    constexpr CPoint operator+(POINT pt) const { return {x + pt.x, y + pt.y}; }
+    constexpr CPoint operator+(SIZE sz) const { return {x + sz.cx, y + sz.cy}; }
+    constexpr CPoint operator-(SIZE sz) const { return {x - sz.cx, y - sz.cy}; }
+    constexpr CPoint operator-() const { return {-x, -y}; }
+    CSize operator-(POINT pt) const;
+};
+
+class PLATFORM_API CSize : public SIZE {
+public:
+    constexpr CSize() : SIZE{0, 0} {}
+    constexpr CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
+    constexpr CSize(SIZE sz) : SIZE(sz) {} // NOLINT(google-explicit-constructor)
+    constexpr explicit CSize(POINT pt) : SIZE{pt.x, pt.y} {}
+
+    constexpr bool operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
+    constexpr bool operator!=(SIZE sz) const { return !(*this == sz); }
+    CSize& operator+=(SIZE sz) {
+        cx += sz.cx;
+        cy += sz.cy;
+        return *this;
+    }
+    CSize& operator-=(SIZE sz) {
+        cx -= sz.cx;
+        cy -= sz.cy;
+        return *this;
+    }
+    constexpr CSize operator+(SIZE sz) const { return {cx + sz.cx, cy + sz.cy}; }
+    constexpr CSize operator-(SIZE sz) const { return {cx - sz.cx, cy - sz.cy}; }
+    constexpr CSize operator-() const { return {-cx, -cy}; }
+};
+
+inline CSize CPoint::operator-(POINT pt) const { return {x - pt.x, y - pt.y}; }
+
+class PLATFORM_API CRect : public RECT {
+public:
+    constexpr CRect() : RECT{0, 0, 0, 0} {}
+    constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    constexpr CRect(const RECT& rc) : RECT(rc) {} // NOLINT(google-explicit-constructor)
+    constexpr CRect(POINT topLeft, SIZE size)
+        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    constexpr CRect(POINT topLeft, POINT bottomRight)
+        : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr CSize Size() const { return {Width(), Height()}; }
+    constexpr CPoint TopLeft() const { return {left, top}; }
+    constexpr CPoint BottomRight() const { return {right, bottom}; }
+    // The centre rounds towards zero, as (left + right) / 2 does.
+    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    operator LPRECT() { return this; }              // NOLINT(google-explicit-constructor)
+    operator LPCRECT() const { return this; }       // NOLINT(google-explicit-constructor)
+
+    BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
+    constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
+    void SetRect(int l, int t, int r, int b) { ::SetRect(this, l, t, r, b); }
+    void SetRectEmpty() { ::SetRectEmpty(this); }
+    void CopyRect(const RECT* src) { ::CopyRect(this, src); }
+    BOOL EqualRect(const RECT* other) const { return ::EqualRect(this, other); }
+    void NormalizeRect();
+    void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
+    void OffsetRect(POINT pt) { ::OffsetRect(this, pt.x, pt.y); }
+    void OffsetRect(SIZE sz) { ::OffsetRect(this, sz.cx, sz.cy); }
+    void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
+    void InflateRect(SIZE sz) { ::InflateRect(this, sz.cx, sz.cy); }
+    void InflateRect(int l, int t, int r, int b);
+    void DeflateRect(int dx, int dy) { ::InflateRect(this, -dx, -dy); }
+    BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
+    BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
+
+    bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != 0; }
+    bool operator!=(const RECT& rc) const { return !(*this == rc); }
+    CRect& operator=(const RECT& rc) {
+        ::CopyRect(this, &rc);
+        return *this;
+    }
+    void operator+=(POINT pt) { OffsetRect(pt.x, pt.y); }
+    void operator-=(POINT pt) { OffsetRect(-pt.x, -pt.y); }
+    void operator+=(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
+    void operator-=(SIZE sz) { OffsetRect(-sz.cx, -sz.cy); }
+    void operator&=(const RECT& rc) { ::IntersectRect(this, this, &rc); }
+    void operator|=(const RECT& rc) { ::UnionRect(this, this, &rc); }
+    CRect operator+(POINT pt) const {
+        CRect r(*this);
+        r.OffsetRect(pt.x, pt.y);
+        return r;
+    }
+    CRect operator-(POINT pt) const {
+        CRect r(*this);
+        r.OffsetRect(-pt.x, -pt.y);
+        return r;
+    }
+    CRect operator&(const RECT& rc) const {
+        CRect r;
+        ::IntersectRect(&r, this, &rc);
+        return r;
+    }
+    CRect operator|(const RECT& rc) const {
+        CRect r;
+        ::UnionRect(&r, this, &rc);
+        return r;
+    }
+};
