@@ -1,0 +1,59 @@
+// A pixel surface: the memory behind every device context, bitmap and window of the layer.
+// Rows are stored top-down. A 32-bit surface holds 0x00RRGGBB values; an 8-bit surface holds palette
+// indices (what a palette display and its compatible bitmaps store), whose meaning the owner knows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace gfx {
+
+enum class PixelFormat { Rgb32, Indexed8 };
+
+struct IntRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    IntRect intersected(const IntRect& o) const;
+    friend bool operator==(const IntRect&, const IntRect&) = default;
+};
+
+class Bitmap {
+public:
+    // A zero-sized bitmap is valid and has no pixels; negative sizes are treated as zero.
+    Bitmap(int width, int height, PixelFormat format);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    PixelFormat format() const { return m_format; }
+    int bytesPerPixel() const { return m_format == PixelFormat::Rgb32 ? 4 : 1; }
+    int stride() const { return m_width * bytesPerPixel(); }
+    IntRect bounds() const { return {0, 0, m_width, m_height}; }
+
+    std::span<std::uint8_t> bytes() { return m_bytes; }
+    std::span<const std::uint8_t> bytes() const { return m_bytes; }
+    std::uint8_t* rowBytes(int y) { return m_bytes.data() + static_cast<std::size_t>(y) * stride(); }
+    const std::uint8_t* rowBytes(int y) const {
+        return m_bytes.data() + static_cast<std::size_t>(y) * stride();
+    }
+
+    // Pixel value (0x00RRGGBB or an index); reads outside the surface give 0, writes there do nothing.
+    std::uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint32_t value);
+    void fill(std::uint32_t value);
+
+private:
+    int m_width;
+    int m_height;
+    PixelFormat m_format;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace gfx
