@@ -11,6 +11,12 @@ namespace gfx {
 
 enum class PixelFormat { Rgb32, Indexed8 };
 
+struct IntPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const IntPoint&, const IntPoint&) = default;
+};
+
 struct IntRect {
     int left = 0;
     int top = 0;

@@ -1,0 +1,56 @@
+#include "gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gfx {
+
+IntRect IntRect::intersected(const IntRect& o) const {
+    IntRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+              std::min(bottom, o.bottom)};
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_format(format),
+      m_bytes(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+              static_cast<std::size_t>(bytesPerPixel())) {}
+
+std::uint32_t Bitmap::pixel(int x, int y) const {
+    if (!bounds().contains(x, y))
+        return 0;
+    const std::uint8_t* p = rowBytes(y) + static_cast<std::size_t>(x) * bytesPerPixel();
+    if (m_format == PixelFormat::Indexed8)
+        return *p;
+    std::uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+void Bitmap::setPixel(int x, int y, std::uint32_t value) {
+    if (!bounds().contains(x, y))
+        return;
+    std::uint8_t* p = rowBytes(y) + static_cast<std::size_t>(x) * bytesPerPixel();
+    if (m_format == PixelFormat::Indexed8)
+        *p = static_cast<std::uint8_t>(value);
+    else
+        std::memcpy(p, &value, sizeof value);
+}
+
+void Bitmap::fill(std::uint32_t value) {
+    if (m_format == PixelFormat::Indexed8) {
+        std::fill(m_bytes.begin(), m_bytes.end(), static_cast<std::uint8_t>(value));
+        return;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        std::uint8_t* row = rowBytes(y);
+        for (int x = 0; x < m_width; ++x)
+            std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, sizeof value);
+    }
+}
+
+} // namespace gfx
