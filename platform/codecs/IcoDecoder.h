@@ -20,6 +20,9 @@ struct IconEntry {
     int bitCount = 0; // as stated; may be 0 in files from some writers
     std::uint32_t bytesInResource = 0;
     std::uint32_t imageOffset = 0;
+    // Depth found in the image's own header (32 for PNG), 0 when it cannot be read; used for the choice
+    // when the entry states no bit count.
+    int imageBitCount = 0;
 };
 
 struct IconDirectory {
