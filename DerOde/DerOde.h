@@ -1,0 +1,297 @@
+// DerOde: controller objects for plant mimics. The one public header of the library: everything a host
+// may call, read or write is declared here. Records that cross the library boundary have a fixed byte
+// layout (1-byte packing, little-endian numbers, NUL-terminated text in fixed-size fields).
+#pragma once
+
+#include <platform/CString.h>
+#include <platform/Geometry.h>
+#include <platform/WinTypes.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#define DERODE_API __attribute__((visibility("default")))
+
+class CWnd;
+class CToolTipCtrl;
+class CParmViewCoordinator;
+
+// ---------------------------------------------------------------------------------------------------
+// Records exchanged with the host
+
+#pragma pack(push, 1)
+
+// Numeric address of a networked controller; its text form is "fff:sss" (three digits each).
+struct SYSADR {
+    BYTE byFirst;
+    BYTE bySecond;
+};
+
+// Names one parameter view: a controller (address and type name) under one mimic name at one position.
+struct APPLKEY {
+    char szSysAdr[8];
+    char szName[14];
+    char szMimic[17];
+    WORD nPosX;
+    WORD nPosY;
+};
+
+// One symbol of a symbol view with the value range, both ends included, for which it is shown.
+struct DERODESYMBOL {
+    char szSymbol[9];
+    float fFrom;
+    float fTo;
+};
+
+// Description of one view. Bytes 44 to 179 are laid out by byKind: 0 symbol view, 1 text view,
+// 2 title view (area unused), 3 picture view.
+struct DERODEECT {
+    char szName[14];
+    char szMimic[17];
+    BYTE byViewNo;
+    WORD wVersion;
+    BYTE byParId1;
+    BYTE byParId2;
+    BYTE byParId3;
+    BYTE byParId4;
+    BYTE byParType;
+    WORD nPosX;
+    WORD nPosY;
+    BYTE byKind;
+    __extension__ union {
+        DERODESYMBOL aSymbols[8];
+        struct {
+            char szLeadText[33];
+            char szTrailText[33];
+            char szFontName[33];
+            int nFontSize;
+            COLORREF crText;
+            BYTE abyTextUnused[29];
+        };
+        struct {
+            char szPicture[31];
+            BYTE abyPictureUnused[105];
+        };
+        BYTE abyKindArea[136];
+    };
+};
+
+// One parameter of one controller. byParType travels with it but takes no part in its identity.
+struct KIVPARID {
+    char szSysAdr[8];
+    BYTE byParId1;
+    BYTE byParId2;
+    BYTE byParId3;
+    BYTE byParType;
+};
+
+// A parameter value as handed to the host: integral types in iVal (the upper two bytes untouched),
+// the others in fVal.
+union KIVVAL {
+    SHORT iVal;
+    float fVal;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(SYSADR) == 2);
+static_assert(offsetof(SYSADR, byFirst) == 0 && offsetof(SYSADR, bySecond) == 1);
+
+static_assert(sizeof(APPLKEY) == 43);
+static_assert(offsetof(APPLKEY, szSysAdr) == 0 && offsetof(APPLKEY, szName) == 8);
+static_assert(offsetof(APPLKEY, szMimic) == 22 && offsetof(APPLKEY, nPosX) == 39);
+static_assert(offsetof(APPLKEY, nPosY) == 41);
+
+static_assert(sizeof(DERODESYMBOL) == 17);
+static_assert(offsetof(DERODESYMBOL, szSymbol) == 0 && offsetof(DERODESYMBOL, fFrom) == 9);
+static_assert(offsetof(DERODESYMBOL, fTo) == 13);
+
+static_assert(sizeof(DERODEECT) == 180);
+static_assert(offsetof(DERODEECT, szName) == 0 && offsetof(DERODEECT, szMimic) == 14);
+static_assert(offsetof(DERODEECT, byViewNo) == 31 && offsetof(DERODEECT, wVersion) == 32);
+static_assert(offsetof(DERODEECT, byParId1) == 34 && offsetof(DERODEECT, byParId2) == 35);
+static_assert(offsetof(DERODEECT, byParId3) == 36 && offsetof(DERODEECT, byParId4) == 37);
+static_assert(offsetof(DERODEECT, byParType) == 38 && offsetof(DERODEECT, nPosX) == 39);
+static_assert(offsetof(DERODEECT, nPosY) == 41 && offsetof(DERODEECT, byKind) == 43);
+static_assert(offsetof(DERODEECT, aSymbols) == 44 && offsetof(DERODEECT, aSymbols[7]) == 44 + 7 * 17);
+static_assert(offsetof(DERODEECT, aSymbols[7].fTo) == 176);
+static_assert(offsetof(DERODEECT, szLeadText) == 44 && offsetof(DERODEECT, szTrailText) == 77);
+static_assert(offsetof(DERODEECT, szFontName) == 110 && offsetof(DERODEECT, nFontSize) == 143);
+static_assert(offsetof(DERODEECT, crText) == 147 && offsetof(DERODEECT, abyTextUnused) == 151);
+static_assert(offsetof(DERODEECT, szPicture) == 44 && offsetof(DERODEECT, abyPictureUnused) == 75);
+static_assert(offsetof(DERODEECT, abyKindArea) == 44);
+
+static_assert(sizeof(KIVPARID) == 12);
+static_assert(offsetof(KIVPARID, szSysAdr) == 0 && offsetof(KIVPARID, byParId1) == 8);
+static_assert(offsetof(KIVPARID, byParId2) == 9 && offsetof(KIVPARID, byParId3) == 10);
+static_assert(offsetof(KIVPARID, byParType) == 11);
+
+static_assert(sizeof(KIVVAL) == 4 && sizeof(KIVVAL::iVal) == 2 && sizeof(KIVVAL::fVal) == 4);
+
+// All 180 bytes 0, then wVersion 1. Always 1.
+DERODE_API int InitDerOde(DERODEECT& obj);
+
+// 1 when both bytes are equal, else 0 (and the reverse for !=).
+DERODE_API int operator==(const SYSADR& a, const SYSADR& b);
+DERODE_API int operator!=(const SYSADR& a, const SYSADR& b);
+
+// ---------------------------------------------------------------------------------------------------
+// Numbers and logical coordinates
+
+// The value with nDecimals digits after the point, cut off rather than rounded; "-" for every value
+// below 0, also when its integer part is 0.
+DERODE_API CString ftoa(float fValue, UINT nDecimals);
+
+// Mimic units to window units: every coordinate divided by its ratio and truncated towards zero.
+DERODE_API CRect RealToLog(const CRect& rc, const float& fRatioX, const float& fRatioY);
+DERODE_API CPoint RealToLog(const CPoint& pt, const float& fRatioX, const float& fRatioY);
+DERODE_API WORD RealToLog(const WORD& w, const float& fRatio);
+// Window units to mimic units: every coordinate multiplied by its ratio and truncated towards zero.
+DERODE_API CRect LogToReal(const CRect& rc, const float& fRatioX, const float& fRatioY);
+DERODE_API CPoint LogToReal(const CPoint& pt, const float& fRatioX, const float& fRatioY);
+DERODE_API WORD LogToReal(const WORD& w, const float& fRatio);
+
+// ---------------------------------------------------------------------------------------------------
+// Parameter-id list
+
+// Growable array of the parameter-id list. When it must grow beyond its capacity, the new capacity is
+// the larger of the requested size and the old capacity plus a step of one eighth of the current size,
+// kept within 4 and 1024. New elements are value-initialised (zero for plain records); RemoveAll frees
+// the storage.
+template <class TYPE> class CZizArray {
+public:
+    CZizArray() = default;
+    CZizArray(const CZizArray&) = delete;
+    CZizArray& operator=(const CZizArray&) = delete;
+
+    int GetSize() const { return m_nSize; }
+    int GetCapacity() const { return m_nMaxSize; }
+    TYPE& operator[](int nIndex) { return m_pData[nIndex]; }
+    const TYPE& operator[](int nIndex) const { return m_pData[nIndex]; }
+
+    void SetSize(int nNewSize) {
+        if (nNewSize <= 0) {
+            RemoveAll();
+            return;
+        }
+        if (nNewSize > m_nMaxSize)
+            Grow(nNewSize);
+        for (int i = nNewSize; i < m_nSize; ++i)
+            m_pData[i] = TYPE{};
+        m_nSize = nNewSize;
+    }
+
+    // Taken by value: the element may be one of this array's own, which growing would move.
+    int Add(TYPE element) {
+        SetSize(m_nSize + 1);
+        m_pData[m_nSize - 1] = std::move(element);
+        return m_nSize - 1;
+    }
+
+    void RemoveAll() {
+        m_pData.reset();
+        m_nSize = 0;
+        m_nMaxSize = 0;
+    }
+
+private:
+    void Grow(int nNewSize) {
+        const long long nGrowBy = std::clamp(m_nSize / 8, 4, 1024);
+        const long long nMax = std::max<long long>(nNewSize, m_nMaxSize + nGrowBy);
+        const int nNewMax = static_cast<int>(std::min<long long>(nMax, 0x7FFFFFFF));
+        auto pNew = std::make_unique<TYPE[]>(static_cast<std::size_t>(nNewMax));
+        std::move(m_pData.get(), m_pData.get() + m_nSize, pNew.get());
+        m_pData = std::move(pNew);
+        m_nMaxSize = nNewMax;
+    }
+
+    std::unique_ptr<TYPE[]> m_pData;
+    int m_nSize = 0;
+    int m_nMaxSize = 0;
+};
+
+// The positions of the parameters that the views of one controller show on one mimic page. Keys that
+// differ only in position share one record. A position occurs once for every view that added it; the
+// record grows with the page, so a page with any number of views keeps all its parameters.
+struct PARMCOORDREF {
+    APPLKEY key;
+    std::vector<int> anIndex;
+};
+
+// The parameters of a controller with a reference count and a value cell each, and per mimic page the
+// positions its views use. Value cells are separate heap floats that keep their address while the list
+// grows; a new cell holds -1e8 (no value yet).
+class DERODE_API CZizParIdList {
+public:
+    CZizParIdList();
+    virtual ~CZizParIdList();
+    CZizParIdList(const CZizParIdList&) = delete;
+    CZizParIdList& operator=(const CZizParIdList&) = delete;
+
+    // Position of the parameter; -1 when it is new, the list holds 26 and bForce is 0.
+    int Add(const KIVPARID& id, const APPLKEY& key, float*& pfValue, int bForce);
+    // A position outside the list gives an all-zero identifier.
+    KIVPARID GetAt(int nIndex) const;
+    int GetSize() const;
+    void RemoveAll();
+    // Identifiers only, without counts, cells or page records; the number appended.
+    int Append(CZizParIdList& source);
+    // The parameters of the source's page record for key, added with force; this list's size, or 0
+    // when the source has no page records.
+    int Append(CZizParIdList& source, const APPLKEY& key);
+    int operator==(const KIVPARID& id) const;
+    // 0 when the list has a page record for key, else 1.
+    int NotEqual(const APPLKEY& key) const;
+    // The reference count, or -1 when the parameter is not in the list.
+    int GetViewRefCount(const KIVPARID& id) const;
+    // Stores fValue when it differs from the cell by 0.05 or more; 1 when stored.
+    int UpdateZIZParameter(const KIVPARID& id, float fValue);
+
+protected:
+    // Index of the page record that received the position.
+    int AddParmCoordRef(int nIndex, const APPLKEY& key);
+
+    CZizArray<int> m_arRefCount;
+    CZizArray<KIVPARID> m_arParId;
+    CZizArray<float*> m_arValue;
+    CZizArray<PARMCOORDREF> m_arCoordRef;
+
+private:
+    int FindParId(const KIVPARID& id) const;
+    int FindCoordRef(const APPLKEY& key) const;
+    void CompleteParallelArrays();
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Controller object
+
+class DERODE_API CDerOdeect {
+public:
+    static CString SysAdrToStr(SYSADR adr);
+    static SYSADR StrToSysAdr(CString csSysAdr);
+
+    // 1 when this object's address text is the text form of adr; the rest of the chain is not asked.
+    int operator==(const SYSADR& adr) const;
+
+    static CWnd* m_pWnd;
+    static CToolTipCtrl* m_pToolTip;
+    static int m_iToolTipCount;
+    static CString m_csOn;
+    static CString m_csOff;
+    static int m_bMoveViews;
+    static int m_bMoveParmView;
+    static int m_bUseCustTxt;
+
+protected:
+    CString m_csSysAdr = "000:000";
+    CPoint m_ptScroll;
+    CString m_csName = "EmptyZiz";
+    CZizParIdList m_ParIdList;
+    CParmViewCoordinator* m_pFirstParmView = nullptr;
+    CParmViewCoordinator* m_pCurParmView = nullptr;
+    CDerOdeect* m_pNext = nullptr;
+    int m_bFirstUpdate = 1;
+};
