@@ -42,14 +42,14 @@ Result<BmpImage> decodeBmp(std::span<const std::uint8_t> file) {
     if (file[0] != 'B' || file[1] != 'M') {
         return Error{"not a bitmap file: it does not start with \"BM\""};
     }
+    auto header = parseDibHeader(file.subspan(kFileHeaderSize), DibColors::Rgb);
+    if (!header) {
+        return Error{header.error()};
+    }
     const std::uint32_t pixelOffset = readLe32(file.data() + 10);
     if (pixelOffset > file.size()) {
         return Error{"the pixel offset " + std::to_string(pixelOffset) +
                      " lies beyond the end of the file (" + std::to_string(file.size()) + " bytes)"};
-    }
-    auto header = parseDibHeader(file.subspan(kFileHeaderSize), DibColors::Rgb);
-    if (!header) {
-        return Error{header.error()};
     }
     if (pixelOffset < kFileHeaderSize + header->tableOffset) {
         return Error{"the pixel offset " + std::to_string(pixelOffset) + " lies inside the bitmap header"};
