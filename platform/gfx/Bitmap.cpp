@@ -20,6 +20,32 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
       m_bytes(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
               static_cast<std::size_t>(bytesPerPixel())) {}
 
+// Rows of a 32-bit surface are 4-byte aligned: the storage comes from operator new and the stride is a
+// multiple of 4.
+std::span<std::uint32_t> Bitmap::row32(int y) {
+    if (m_format != PixelFormat::Rgb32 || y < 0 || y >= m_height)
+        return {};
+    return {reinterpret_cast<std::uint32_t*>(rowBytes(y)), static_cast<std::size_t>(m_width)};
+}
+
+std::span<const std::uint32_t> Bitmap::row32(int y) const {
+    if (m_format != PixelFormat::Rgb32 || y < 0 || y >= m_height)
+        return {};
+    return {reinterpret_cast<const std::uint32_t*>(rowBytes(y)), static_cast<std::size_t>(m_width)};
+}
+
+std::span<std::uint8_t> Bitmap::row8(int y) {
+    if (m_format != PixelFormat::Indexed8 || y < 0 || y >= m_height)
+        return {};
+    return {rowBytes(y), static_cast<std::size_t>(m_width)};
+}
+
+std::span<const std::uint8_t> Bitmap::row8(int y) const {
+    if (m_format != PixelFormat::Indexed8 || y < 0 || y >= m_height)
+        return {};
+    return {rowBytes(y), static_cast<std::size_t>(m_width)};
+}
+
 std::uint32_t Bitmap::pixel(int x, int y) const {
     if (!bounds().contains(x, y))
         return 0;

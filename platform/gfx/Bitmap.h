@@ -50,6 +50,13 @@ public:
         return m_bytes.data() + static_cast<std::size_t>(y) * stride();
     }
 
+    // A whole row as pixel values: row32 for Rgb32 surfaces, row8 for Indexed8 ones (empty for the
+    // other format or a row outside the surface).
+    std::span<std::uint32_t> row32(int y);
+    std::span<const std::uint32_t> row32(int y) const;
+    std::span<std::uint8_t> row8(int y);
+    std::span<const std::uint8_t> row8(int y) const;
+
     // Pixel value (0x00RRGGBB or an index); reads outside the surface give 0, writes there do nothing.
     std::uint32_t pixel(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t value);
@@ -61,5 +68,22 @@ private:
     PixelFormat m_format;
     std::vector<std::uint8_t> m_bytes;
 };
+
+// row32 or row8 picked by pixel type, for code written once for both formats.
+template <typename T> std::span<T> rowOf(Bitmap& b, int y) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 1);
+    if constexpr (sizeof(T) == 4)
+        return b.row32(y);
+    else
+        return b.row8(y);
+}
+
+template <typename T> std::span<const T> rowOf(const Bitmap& b, int y) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 1);
+    if constexpr (sizeof(T) == 4)
+        return b.row32(y);
+    else
+        return b.row8(y);
+}
 
 } // namespace gfx

@@ -1,10 +1,10 @@
 // Lines with the platform's rule that the last point is not drawn.
 //
-// Pixels: a standard Bresenham walk from `from` towards `to` that stops before `to`, so segments joined
-// end to start draw every joint once. Along the major axis every step moves one pixel; the minor
-// coordinate after k steps is from + round(k * dMinor / dMajor), halves rounded away from `from`
-// (the platform's diamond-exit rule gives the same pixels except on some of those exact halves).
-// A line from a point to itself draws nothing.
+// Pixels: the classic Bresenham walk from `from` towards `to` that stops before `to`, so segments
+// joined end to start draw every joint once. Along the major axis every step moves one pixel; the
+// minor coordinate after k steps is from + round(k * dMinor / dMajor) with halves rounded towards
+// `from` (the platform's diamond-exit rule gives the same pixels except on some of those exact halves;
+// (0,0)->(4,2) draws (0,0) (1,0) (2,1) (3,1)). A line from a point to itself draws nothing.
 //
 // Cosmetic pens (width 0 or 1) draw one pixel per step and may be styled. Wide pens (width 2 and more)
 // are solid, as the platform makes them: each step stamps a width x width square whose top-left is

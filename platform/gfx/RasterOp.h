@@ -78,8 +78,8 @@ struct RopRowPattern {
 // One row of a raster operation: dst[i] = rop(P, src[i], dst[i]) where P is the brush pixel of column
 // (firstColumn + i) & 7. `src` may be empty when the table does not use the source (then S reads as 0)
 // and otherwise holds dst.size() values; `pattern` may be null when the table does not use it (then P
-// reads as 0). Results on 32-bit rows keep only the low 24 bits. Source and destination must not
-// overlap unless they are the same span.
+// reads as 0). 32-bit values come with a clear top byte (0x00RRGGBB) and results keep it clear. Source
+// and destination must not overlap unless they are the same span.
 void ropRow(std::uint8_t table, std::span<std::uint32_t> dst, std::span<const std::uint32_t> src,
             const RopRowPattern* pattern);
 void ropRow(std::uint8_t table, std::span<std::uint8_t> dst, std::span<const std::uint8_t> src,

@@ -1,0 +1,169 @@
+#include "gfx/RasterOp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace gfx {
+
+std::uint32_t evalRopGeneric(std::uint8_t table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t result = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (((table >> i) & 1) == 0)
+            continue;
+        result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return result;
+}
+
+namespace {
+
+// The named operations as expressions; each lambda is the per-pixel body of its fast row loop.
+template <typename Body> bool withFastBody(std::uint8_t table, Body&& body) {
+    switch (table) {
+    case rop::Blackness:
+        return body([](std::uint32_t, std::uint32_t, std::uint32_t) { return 0u; });
+    case rop::NotSrcErase:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~(s | d); });
+    case rop::NotSrcCopy:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t) { return ~s; });
+    case rop::SrcErase:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & ~d; });
+    case rop::DstInvert:
+        return body([](std::uint32_t, std::uint32_t, std::uint32_t d) { return ~d; });
+    case rop::PatInvert:
+        return body([](std::uint32_t p, std::uint32_t, std::uint32_t d) { return p ^ d; });
+    case rop::SrcInvert:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s ^ d; });
+    case rop::SrcAnd:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & d; });
+    case rop::MergePaint:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return ~s | d; });
+    case rop::MergeCopy:
+        return body([](std::uint32_t p, std::uint32_t s, std::uint32_t) { return p & s; });
+    case rop::SrcCopy:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t) { return s; });
+    case rop::SrcPaint:
+        return body([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s | d; });
+    case rop::PatCopy:
+        return body([](std::uint32_t p, std::uint32_t, std::uint32_t) { return p; });
+    case rop::PatPaint:
+        return body([](std::uint32_t p, std::uint32_t s, std::uint32_t d) { return p | ~s | d; });
+    case rop::Whiteness:
+        return body([](std::uint32_t, std::uint32_t, std::uint32_t) { return ~0u; });
+    case rop::Nop:
+        return body([](std::uint32_t, std::uint32_t, std::uint32_t d) { return d; });
+    default:
+        return false;
+    }
+}
+
+template <typename T> constexpr std::uint32_t valueMask() {
+    return std::is_same_v<T, std::uint32_t> ? 0x00FFFFFFu : 0xFFu;
+}
+
+// Applies `op` along a row. Inputs the table does not read are left out before this point (null
+// pattern, empty source), so they read as 0 here.
+template <typename T, typename Op>
+void rowLoop(std::span<T> dst, std::span<const T> src, const RopRowPattern* pattern, Op op) {
+    constexpr std::uint32_t mask = valueMask<T>();
+    const std::size_t n = src.empty() ? dst.size() : std::min(dst.size(), src.size());
+    const T* s = src.empty() ? nullptr : src.data();
+    T* d = dst.data();
+    if (pattern == nullptr) {
+        if (s != nullptr) {
+            for (std::size_t i = 0; i < n; ++i)
+                d[i] = static_cast<T>(op(0u, s[i], d[i]) & mask);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                d[i] = static_cast<T>(op(0u, 0u, d[i]) & mask);
+        }
+        return;
+    }
+    const std::uint32_t* cells = pattern->pixels.data();
+    const unsigned first = static_cast<unsigned>(pattern->firstColumn);
+    const std::uint8_t drawn = pattern->drawn;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned column = (first + static_cast<unsigned>(i)) & 7u;
+        if (((drawn >> column) & 1) == 0)
+            continue;
+        d[i] = static_cast<T>(op(cells[column], s != nullptr ? s[i] : 0u, d[i]) & mask);
+    }
+}
+
+template <typename T>
+void genericRow(std::uint8_t table, std::span<T> dst, std::span<const T> src, const RopRowPattern* pattern) {
+    rowLoop(dst, src, pattern, [table](std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+        return evalRopGeneric(table, p, s, d);
+    });
+}
+
+// Inputs the table does not read are dropped, so a transparent brush only matters where the brush is
+// part of the operation.
+template <typename T>
+void normaliseInputs(std::uint8_t table, std::span<const T>& src, const RopRowPattern*& pattern) {
+    if (!ropUsesSource(table))
+        src = {};
+    if (!ropUsesPattern(table))
+        pattern = nullptr;
+}
+
+template <typename T>
+void fastRow(std::uint8_t table, std::span<T> dst, std::span<const T> src, const RopRowPattern* pattern) {
+    normaliseInputs(table, src, pattern);
+    if (table == rop::Nop)
+        return;
+    if (table == rop::SrcCopy && !src.empty()) {
+        const std::size_t n = std::min(dst.size(), src.size());
+        if (n != 0 && dst.data() != src.data())
+            std::memmove(dst.data(), src.data(), n * sizeof(T));
+        return;
+    }
+    const bool done = withFastBody(table, [&](auto op) {
+        rowLoop(dst, src, pattern, op);
+        return true;
+    });
+    if (!done)
+        genericRow(table, dst, src, pattern);
+}
+
+template <typename T>
+void referenceRow(std::uint8_t table, std::span<T> dst, std::span<const T> src,
+                  const RopRowPattern* pattern) {
+    normaliseInputs(table, src, pattern);
+    genericRow(table, dst, src, pattern);
+}
+
+} // namespace
+
+std::uint32_t evalRop(std::uint8_t table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t result = 0;
+    if (withFastBody(table, [&](auto op) {
+            result = op(p, s, d);
+            return true;
+        }))
+        return result;
+    return evalRopGeneric(table, p, s, d);
+}
+
+void ropRow(std::uint8_t table, std::span<std::uint32_t> dst, std::span<const std::uint32_t> src,
+            const RopRowPattern* pattern) {
+    fastRow(table, dst, src, pattern);
+}
+
+void ropRow(std::uint8_t table, std::span<std::uint8_t> dst, std::span<const std::uint8_t> src,
+            const RopRowPattern* pattern) {
+    fastRow(table, dst, src, pattern);
+}
+
+void ropRowGeneric(std::uint8_t table, std::span<std::uint32_t> dst, std::span<const std::uint32_t> src,
+                   const RopRowPattern* pattern) {
+    referenceRow(table, dst, src, pattern);
+}
+
+void ropRowGeneric(std::uint8_t table, std::span<std::uint8_t> dst, std::span<const std::uint8_t> src,
+                   const RopRowPattern* pattern) {
+    referenceRow(table, dst, src, pattern);
+}
+
+} // namespace gfx
