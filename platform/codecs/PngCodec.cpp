@@ -83,7 +83,6 @@ bool readHeader(png_structp png, png_infop info, MemoryInput* input, PngHeader* 
         return false;
     }
     png_set_read_fn(png, input, readFromMemory);
-    png_set_user_limits(png, kMaxBitmapSide, kMaxBitmapSide);
     png_read_info(png, info);
     const int colorType = png_get_color_type(png, info);
     header->hasAlpha =
@@ -283,9 +282,11 @@ Result<PngImage> decodePng(std::span<const std::uint8_t> bytes) {
     if (!readHeader(reader.png(), reader.info(), &input, &header)) {
         return Error{std::string("corrupt PNG: ") + failure.message};
     }
-    if (static_cast<std::int64_t>(header.width) * header.height > kMaxBitmapPixels) {
+    if (header.width > kMaxBitmapSide || header.height > kMaxBitmapSide ||
+        static_cast<std::int64_t>(header.width) * header.height > kMaxBitmapPixels) {
         return Error{"the PNG of " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-                     " pixels exceeds the limit of " + std::to_string(kMaxBitmapPixels) + " pixels"};
+                     " pixels exceeds the limit of " + std::to_string(kMaxBitmapSide) +
+                     " pixels a side and " + std::to_string(kMaxBitmapPixels) + " pixels in all"};
     }
     PngImage image;
     image.width = static_cast<int>(header.width);
