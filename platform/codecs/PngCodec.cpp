@@ -204,8 +204,14 @@ public:
         static std::atomic<unsigned> counter{0};
         const auto dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                            std::to_string(counter++));
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+            std::string name(1, '.');
+            name += target.filename().string();
+            name += ".tmp";
+            name += std::to_string(::getpid());
+            name += '-';
+            name += std::to_string(counter++);
+            m_path = dir / name;
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST) {
                 break;
