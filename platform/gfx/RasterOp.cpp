@@ -83,6 +83,28 @@ void rowLoop(std::span<T> dst, std::span<const T> src, const RopRowPattern* patt
     const std::uint32_t* cells = pattern->pixels.data();
     const unsigned first = static_cast<unsigned>(pattern->firstColumn);
     const std::uint8_t drawn = pattern->drawn;
+    if (drawn == 0xFF) {
+        // The brush row turned to start at this row's first pixel, read without a drawn test.
+        std::uint32_t turned[8];
+        for (unsigned j = 0; j < 8; ++j)
+            turned[j] = cells[(first + j) & 7u];
+        // Blocks of eight pixels meet the whole brush row, which keeps the inner loop vectorisable.
+        std::size_t i = 0;
+        if (s != nullptr) {
+            for (; i + 8 <= n; i += 8)
+                for (std::size_t j = 0; j < 8; ++j)
+                    d[i + j] = static_cast<T>(op(turned[j], s[i + j], d[i + j]) & mask);
+            for (; i < n; ++i)
+                d[i] = static_cast<T>(op(turned[i & 7], s[i], d[i]) & mask);
+        } else {
+            for (; i + 8 <= n; i += 8)
+                for (std::size_t j = 0; j < 8; ++j)
+                    d[i + j] = static_cast<T>(op(turned[j], 0u, d[i + j]) & mask);
+            for (; i < n; ++i)
+                d[i] = static_cast<T>(op(turned[i & 7], 0u, d[i]) & mask);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned column = (first + static_cast<unsigned>(i)) & 7u;
         if (((drawn >> column) & 1) == 0)
@@ -91,11 +113,40 @@ void rowLoop(std::span<T> dst, std::span<const T> src, const RopRowPattern* patt
     }
 }
 
+// Any table as a tree of bitwise selections, D first, then S, then P: about twenty operations a pixel
+// instead of eight minterms.
+struct SelectionTree {
+    std::uint32_t leaf[8]; // all ones where the table's bit is set
+
+    explicit SelectionTree(std::uint8_t table) {
+        for (unsigned i = 0; i < 8; ++i)
+            leaf[i] = ((table >> i) & 1) ? ~0u : 0u;
+    }
+    static std::uint32_t select(std::uint32_t by, std::uint32_t one, std::uint32_t zero) {
+        return (by & one) | (~by & zero);
+    }
+    std::uint32_t operator()(std::uint32_t p, std::uint32_t s, std::uint32_t d) const {
+        const std::uint32_t p0s0 = select(d, leaf[1], leaf[0]), p0s1 = select(d, leaf[3], leaf[2]);
+        const std::uint32_t p1s0 = select(d, leaf[5], leaf[4]), p1s1 = select(d, leaf[7], leaf[6]);
+        return select(p, select(s, p1s1, p1s0), select(s, p0s1, p0s0));
+    }
+};
+
 template <typename T>
 void genericRow(std::uint8_t table, std::span<T> dst, std::span<const T> src, const RopRowPattern* pattern) {
     rowLoop(dst, src, pattern, [table](std::uint32_t p, std::uint32_t s, std::uint32_t d) {
         return evalRopGeneric(table, p, s, d);
     });
+}
+
+// A row copy in fixed 64-byte pieces. A single memmove per row hits a slow path of the C library's
+// string copy when destination and source differ by certain small offsets modulo the page size (16
+// bytes costs ten times the time of 0 or 32); fixed-size copies compile to plain vector moves.
+void copyBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        std::memcpy(dst + i, src + i, 64);
+    std::memcpy(dst + i, src + i, n - i);
 }
 
 // Inputs the table does not read are dropped, so a transparent brush only matters where the brush is
@@ -116,7 +167,8 @@ void fastRow(std::uint8_t table, std::span<T> dst, std::span<const T> src, const
     if (table == rop::SrcCopy && !src.empty()) {
         const std::size_t n = std::min(dst.size(), src.size());
         if (n != 0 && dst.data() != src.data())
-            std::memmove(dst.data(), src.data(), n * sizeof(T));
+            copyBytes(reinterpret_cast<std::uint8_t*>(dst.data()),
+                      reinterpret_cast<const std::uint8_t*>(src.data()), n * sizeof(T));
         return;
     }
     const bool done = withFastBody(table, [&](auto op) {
@@ -124,7 +176,7 @@ void fastRow(std::uint8_t table, std::span<T> dst, std::span<const T> src, const
         return true;
     });
     if (!done)
-        genericRow(table, dst, src, pattern);
+        rowLoop(dst, src, pattern, SelectionTree(table));
 }
 
 template <typename T>

@@ -1,0 +1,62 @@
+#include "gfx/Coverage.h"
+
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace gfx;
+using gfxtest::kNoClip;
+using gfxtest::picture;
+using gfxtest::surface;
+
+namespace {
+
+// A 3x2 glyph, rows padded to a stride of 4.
+const std::uint8_t kGlyph[] = {0, 127, 128, 99, 255, 64, 191, 99};
+const CoverageMask kMask{kGlyph, 3, 2, 4};
+
+TEST(Coverage, BlendsLinearlyOnColours) {
+    Bitmap b = surface(3, 2, 0x00FFFFFF);
+    EXPECT_TRUE(blendCoverage(b, kNoClip, {0, 0}, kMask, 0x00000000));
+    const std::uint32_t expected[] = {0xFFFFFF, 0x808080, 0x7F7F7F, 0x000000, 0xBFBFBF, 0x404040};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(b.pixel(i % 3, i / 3), expected[i]) << i;
+}
+
+TEST(Coverage, ThresholdOnPaletteSurfaces) {
+    Bitmap b = surface(3, 2, 0, PixelFormat::Indexed8);
+    EXPECT_TRUE(blendCoverage(b, kNoClip, {0, 0}, kMask, 7));
+    EXPECT_EQ(picture(b, {{0, '.'}, {7, '#'}}), (std::vector<std::string>{"..#", "#.#"}));
+}
+
+TEST(Coverage, ClippedAtEveryEdge) {
+    struct Case {
+        IntPoint pos;
+        IntRect clip;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{-2, 0}, kNoClip, {"#...", "#..."}},      {{2, -1}, kNoClip, {"..#.", "...."}},
+        {{0, 0}, {0, 0, 2, 4}, {"....", "#..."}},  {{INT_MAX, INT_MAX}, kNoClip, {"....", "...."}},
+        {{INT_MIN, 0}, kNoClip, {"....", "...."}},
+    };
+    for (const Case& c : cases) {
+        Bitmap b = surface(4, 2, 0, PixelFormat::Indexed8);
+        EXPECT_TRUE(blendCoverage(b, c.clip, c.pos, kMask, 7));
+        EXPECT_EQ(picture(b, {{0, '.'}, {7, '#'}}), c.expected) << c.pos.x << "," << c.pos.y;
+    }
+}
+
+TEST(Coverage, RefusesMasksLargerThanTheirValues) {
+    Bitmap b = surface(4, 4, 0, PixelFormat::Indexed8);
+    const CoverageMask bad[] = {
+        {kGlyph, 3, 3, 4}, {kGlyph, 5, 1, 4}, {kGlyph, -1, 1, 4}, {kGlyph, 3, INT_MAX, 4}, {kGlyph, 4, 2, 5}};
+    for (const CoverageMask& m : bad)
+        EXPECT_FALSE(blendCoverage(b, kNoClip, {0, 0}, m, 7)) << m.width << "x" << m.height;
+    EXPECT_TRUE(blendCoverage(b, kNoClip, {0, 0}, {{}, 0, 0, 0}, 7));
+    EXPECT_EQ(b.pixel(0, 0), 0u);
+}
+
+} // namespace

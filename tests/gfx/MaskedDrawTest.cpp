@@ -1,0 +1,67 @@
+#include "gfx/MaskedDraw.h"
+
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace gfx;
+using gfxtest::kNoClip;
+using gfxtest::picture;
+using gfxtest::surface;
+
+namespace {
+
+const std::map<std::uint32_t, char> kLegend = {{0, '.'}, {1, '#'}, {2, 'o'}, {3, 'x'}, {9, '+'}};
+
+// A 3x3 image of value 1 with a black (0) centre; the mask is set around the border except the top-left.
+struct Icon {
+    Bitmap image = surface(3, 3, 1);
+    Bitmap mask = surface(3, 3, 1, PixelFormat::Indexed8);
+    Icon() {
+        image.setPixel(1, 1, 0);
+        image.setPixel(2, 2, 2); // masked but not black: inverts under the icon rule
+        mask.setPixel(0, 0, 0);
+        mask.setPixel(1, 1, 0);
+    }
+};
+
+TEST(MaskedDraw, MaskedPixelsFollowTheChosenRule) {
+    struct Case {
+        MaskedArea masked;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {MaskedArea::KeepDestination, {"#xx", "x.x", "xxx"}},
+        {MaskedArea::Fill, {"#++", "+.+", "+++"}},
+        {MaskedArea::XorImage, {"#oo", "o.o", "oo#"}}, // 3 ^ 1 = 2, 3 ^ 2 = 1
+    };
+    const Icon icon;
+    for (const Case& c : cases) {
+        Bitmap dst = surface(3, 3, 3);
+        MaskedBlit op{{0, 0, 3, 3}, &icon.image, &icon.mask, {0, 0}, c.masked, 9};
+        EXPECT_EQ(maskedBlit(dst, kNoClip, op), BlitStatus::Done);
+        EXPECT_EQ(picture(dst, kLegend), c.expected) << static_cast<int>(c.masked);
+    }
+}
+
+TEST(MaskedDraw, ClipsToImageMaskAndDestination) {
+    const Icon icon;
+    const Bitmap smallMask = surface(2, 2, 0, PixelFormat::Indexed8);
+    Bitmap dst = surface(4, 3, 3);
+    MaskedBlit op{{2, -1, 5, 2}, &icon.image, &smallMask};
+    EXPECT_EQ(maskedBlit(dst, kNoClip, op), BlitStatus::Done);
+    op = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &icon.image, &icon.mask, {INT_MAX, 0}};
+    EXPECT_EQ(maskedBlit(dst, kNoClip, op), BlitStatus::Done);
+    EXPECT_EQ(picture(dst, kLegend), (std::vector<std::string>{"xx#.", "xxxx", "xxxx"}));
+}
+
+TEST(MaskedDraw, RefusesMismatchedFormats) {
+    const Icon icon;
+    Bitmap dst = surface(3, 3, 3, PixelFormat::Indexed8);
+    EXPECT_EQ(maskedBlit(dst, kNoClip, {{0, 0, 3, 3}, &icon.image, &icon.mask}), BlitStatus::FormatMismatch);
+    EXPECT_EQ(maskedBlit(dst, kNoClip, {{0, 0, 3, 3}, nullptr, &icon.mask}), BlitStatus::MissingSource);
+}
+
+} // namespace
