@@ -25,6 +25,7 @@ struct MaskedBlit {
 };
 
 // Clipped to the destination, `clip`, the image and the mask. Unmasked pixels take the image's value.
+// Image and mask are read while the destination is written, so neither may be the destination.
 BlitStatus maskedBlit(Bitmap& dst, const IntRect& clip, const MaskedBlit& op);
 
 } // namespace gfx
