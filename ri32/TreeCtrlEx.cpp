@@ -1,0 +1,4 @@
+#include <ri32/TreeCtrlEx.h>
+
+CTreeCtrlEx::CTreeCtrlEx() = default;
+CTreeCtrlEx::~CTreeCtrlEx() = default;

@@ -1,0 +1,54 @@
+// Scratch databases for the ri32 tests: a private directory, CSV files written into it, databases
+// built from them with the ri32db jobs, and the database setting pointed at one of them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace ri32test {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file(const std::string& name) const { return m_path / name; }
+    // Writes text to the named file and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// CSV text per table name; tables not named stay empty.
+using TableTexts = std::map<std::string, std::string>;
+
+// The tables of the usual test plant.
+TableTexts PlantTables();
+
+// Creates the database file at dbPath (schema only) and imports every table's CSV; fails the test
+// on any error.
+void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, const TableTexts& tables);
+
+// The entire content of a file.
+std::string ReadAll(const std::filesystem::path& path);
+
+// Sets an environment variable (or unsets it for nullopt) for the lifetime of the object.
+class EnvSetting {
+public:
+    EnvSetting(const char* name, const std::optional<std::string>& value);
+    ~EnvSetting();
+    EnvSetting(const EnvSetting&) = delete;
+    EnvSetting& operator=(const EnvSetting&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
+
+} // namespace ri32test

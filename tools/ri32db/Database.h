@@ -1,0 +1,29 @@
+// The tool's jobs on a database file: create it, import a table from CSV, export a table as CSV.
+// Each job returns what went wrong as lines a person can act on; no errors means it was done.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ri32db {
+
+struct Outcome {
+    std::vector<std::string> errors;
+    int rows = 0; // rows imported or exported
+    bool ok() const { return errors.empty(); }
+};
+
+// Creates the database file if there is none and adds every table it lacks; existing rows stay.
+Outcome CreateDatabase(const std::string& dbPath);
+
+// Replaces every row of the table by the rows of the CSV file, in one transaction: on any error
+// (every bad row is reported, as "file:line: reason") nothing in the database changes.
+Outcome ImportTable(const std::string& dbPath, const std::string& table, const std::string& csvPath);
+
+// Writes the table as CSV with a header row, rows in key order.
+Outcome ExportTable(const std::string& dbPath, const std::string& table, std::ostream& out);
+// The same into a file, written beside it first and renamed when complete.
+Outcome ExportTableToFile(const std::string& dbPath, const std::string& table, const std::string& csvPath);
+
+} // namespace ri32db

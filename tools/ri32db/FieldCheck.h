@@ -1,0 +1,22 @@
+// Checks one CSV field against the column it goes into and turns it into the value to store.
+#pragma once
+
+#include <ri32/Schema.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ri32db {
+
+using FieldValue = std::variant<std::string_view, std::int64_t>;
+
+struct FieldCheck {
+    FieldValue value;
+    std::string error; // empty when the field fits the column
+};
+
+FieldCheck CheckField(const ri32::Column& column, std::string_view field);
+
+} // namespace ri32db

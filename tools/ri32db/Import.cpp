@@ -1,0 +1,180 @@
+#include "Csv.h"
+#include "Database.h"
+#include "FieldCheck.h"
+#include "TableAccess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace ri32db {
+namespace {
+
+// The whole file, or an empty optional with the reason in error.
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error =
+            "cannot read " + path + (std::filesystem::exists(path, ec) ? ": not a file" : ": no such file");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return std::move(content).str();
+}
+
+std::string HeaderLine(const ri32::Table& table) {
+    std::string header;
+    for (const ri32::Column& c : table.columns) {
+        header += (header.empty() ? "" : ",") + std::string(c.name);
+    }
+    return header;
+}
+
+std::string KeyText(const ri32::Table& table) {
+    return HeaderLine(ri32::Table{table.name, table.purpose, table.columns.first(table.keyColumns), 0});
+}
+
+bool HeaderMatches(const ri32::Table& table, const CsvRecord& header) {
+    if (header.fields.size() != table.columns.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        if (header.fields[i] != table.columns[i].name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Bind(sqlite3_stmt* insert, int index, const FieldValue& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return sqlite3_bind_int64(insert, index, *number);
+    }
+    const auto text = std::get<std::string_view>(value);
+    return sqlite3_bind_text(insert, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// One import run: the rows go into an open transaction; every problem lands in errors.
+class RowImporter {
+public:
+    RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string csvPath)
+        : m_table(table), m_db(db), m_insert(insert), m_csvPath(std::move(csvPath)) {}
+
+    void import(const CsvRecord& row, Outcome& outcome) {
+        if (row.fields.size() != m_table.columns.size()) {
+            report(outcome, row.line,
+                   std::to_string(row.fields.size()) + " columns, expected " +
+                       std::to_string(m_table.columns.size()) + " (" + HeaderLine(m_table) + ")");
+            return;
+        }
+        std::vector<FieldCheck> checks;
+        bool bad = false;
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            checks.push_back(CheckField(m_table.columns[i], row.fields[i]));
+            if (!checks.back().error.empty()) {
+                report(outcome, row.line, checks.back().error);
+                bad = true;
+            }
+        }
+        if (!bad) {
+            insert(checks, row.line, outcome);
+        }
+    }
+
+    void report(Outcome& outcome, int line, const std::string& reason) const {
+        outcome.errors.push_back(m_csvPath + ":" + std::to_string(line) + ": " + reason);
+    }
+
+private:
+    void insert(const std::vector<FieldCheck>& checks, int line, Outcome& outcome) {
+        int rc = SQLITE_OK;
+        for (std::size_t i = 0; i < checks.size() && rc == SQLITE_OK; ++i) {
+            rc = Bind(m_insert, static_cast<int>(i + 1), checks[i].value);
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(m_insert);
+        }
+        if (rc == SQLITE_DONE) {
+            ++outcome.rows;
+        } else if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            report(outcome, line, "an earlier row has the same key (" + KeyText(m_table) + ")");
+        } else {
+            report(outcome, line, sqlite3_errmsg(m_db));
+        }
+        sqlite3_reset(m_insert);
+        sqlite3_clear_bindings(m_insert);
+    }
+
+    const ri32::Table& m_table;
+    sqlite3* m_db;
+    sqlite3_stmt* m_insert;
+    std::string m_csvPath;
+};
+
+void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, const std::string& csvPath,
+                Outcome& outcome) {
+    std::string error;
+    StatementHandle insert = Prepare(db, ri32::InsertSql(table), error);
+    if (!insert) {
+        outcome.errors.push_back("cannot write table " + std::string(table.name) + ": " + error);
+        return;
+    }
+    RowImporter importer(table, db, insert.get(), csvPath);
+    CsvReader reader(text);
+    CsvRecord record;
+    if (!reader.next(record)) {
+        if (!reader.error()) {
+            importer.report(outcome, 1, "no header row; expected " + HeaderLine(table));
+        }
+    } else if (!HeaderMatches(table, record)) {
+        importer.report(outcome, record.line, "the header row must be " + HeaderLine(table));
+        return;
+    }
+    while (reader.next(record)) {
+        importer.import(record, outcome);
+    }
+    if (reader.error()) {
+        importer.report(outcome, reader.error()->line, reader.error()->reason);
+    }
+}
+
+} // namespace
+
+Outcome ImportTable(const std::string& dbPath, const std::string& tableName, const std::string& csvPath) {
+    Outcome outcome;
+    std::string error;
+    const ri32::Table* table = FindTableOrExplain(tableName, error);
+    const std::optional<std::string> text = table != nullptr ? ReadFile(csvPath, error) : std::nullopt;
+    if (!text) {
+        outcome.errors.push_back(error);
+        return outcome;
+    }
+    DbHandle db = OpenWithTable(dbPath, *table, SQLITE_OPEN_READWRITE, error);
+    if (!db) {
+        outcome.errors.push_back(error);
+        return outcome;
+    }
+    if (!Exec(db.get(), "BEGIN IMMEDIATE", error) ||
+        !Exec(db.get(), ri32::DeleteAllSql(*table).c_str(), error)) {
+        outcome.errors.push_back(dbPath + ": " + error);
+    } else {
+        ImportRows(*table, db.get(), *text, csvPath, outcome);
+        if (outcome.ok() && !Exec(db.get(), "COMMIT", error)) {
+            outcome.errors.push_back(dbPath + ": " + error);
+        }
+    }
+    if (!outcome.ok()) {
+        Exec(db.get(), "ROLLBACK", error);
+        outcome.rows = 0;
+    }
+    return outcome;
+}
+
+} // namespace ri32db
