@@ -1,10 +1,14 @@
 #include <platform/CString.h>
+#include <platform/Exception.h>
+
+#include "core/AsciiCase.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 // The characters follow the header in one heap block. The empty string shares one static block whose
@@ -26,18 +30,29 @@ struct EmptyBlock {
 // Layout-compatible with Data followed by its characters.
 EmptyBlock g_emptyBlock;
 
-char* EmptyChars() { return &g_emptyBlock.nul; }
+char* EmptyChars() {
+    return &g_emptyBlock.nul;
+}
 
-int SafeLength(const char* psz) { return psz ? static_cast<int>(std::strlen(psz)) : 0; }
+// Whether p lies in the characters [begin, begin + len] (the terminator included).
+bool PointsInto(const char* p, const char* begin, int len) {
+    return p && std::less_equal<const char*>()(begin, p) && std::less_equal<const char*>()(p, begin + len);
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+int SafeLength(const char* psz) {
+    return psz ? static_cast<int>(std::strlen(psz)) : 0;
+}
+
+using core::LowerAscii;
+using core::UpperAscii;
 
 } // namespace
 
 static_assert(offsetof(EmptyBlock, nul) == sizeof(CString::Data));
 
-CString::Data* CString::GetData() const { return reinterpret_cast<Data*>(m_pchData) - 1; }
+CString::Data* CString::GetData() const {
+    return reinterpret_cast<Data*>(m_pchData) - 1;
+}
 
 CString::CString() : m_pchData(EmptyChars()) {}
 
@@ -46,9 +61,13 @@ CString::CString(const CString& other) : m_pchData(other.m_pchData) {
         ++GetData()->nRefs;
 }
 
-CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData) { other.m_pchData = EmptyChars(); }
+CString::CString(CString&& other) noexcept : m_pchData(other.m_pchData) {
+    other.m_pchData = EmptyChars();
+}
 
-CString::CString(const char* psz) : m_pchData(EmptyChars()) { AssignCopy(psz, SafeLength(psz)); }
+CString::CString(const char* psz) : m_pchData(EmptyChars()) {
+    AssignCopy(psz, SafeLength(psz));
+}
 
 CString::CString(const char* pch, int nLength) : m_pchData(EmptyChars()) {
     if (pch && nLength > 0)
@@ -62,7 +81,9 @@ CString::CString(char ch, int nRepeat) : m_pchData(EmptyChars()) {
     }
 }
 
-CString::~CString() { Release(); }
+CString::~CString() {
+    Release();
+}
 
 void CString::AllocBuffer(int nLen) {
     if (nLen <= 0) {
@@ -71,7 +92,7 @@ void CString::AllocBuffer(int nLen) {
     }
     void* block = std::malloc(sizeof(Data) + static_cast<size_t>(nLen) + 1);
     if (!block)
-        throw std::bad_alloc();
+        AfxThrowMemoryException();
     Data* data = static_cast<Data*>(block);
     data->nRefs = 1;
     data->nDataLength = nLen;
@@ -88,12 +109,15 @@ void CString::Release() {
 }
 
 void CString::CopyBeforeWrite() {
-    if (GetData()->nRefs > 1) {
-        Data* old = GetData();
-        --old->nRefs;
-        AllocBuffer(old->nDataLength);
-        std::memcpy(m_pchData, old->chars(), static_cast<size_t>(old->nDataLength) + 1);
-    }
+    if (GetData()->nRefs <= 1)
+        return;
+    // The copy is made before the shared buffer is let go, so a failed allocation changes nothing.
+    const int len = GetLength();
+    CString copy;
+    copy.AllocBuffer(len);
+    if (len > 0)
+        std::memcpy(copy.m_pchData, m_pchData, static_cast<size_t>(len) + 1);
+    *this = std::move(copy);
 }
 
 // Makes the buffer private and able to hold nLen characters; the content is undefined afterwards.
@@ -110,7 +134,7 @@ void CString::AssignCopy(const char* psz, int nLen) {
         return;
     }
     // The source may lie inside our own buffer (s = s.Mid(1)), so copy it out first when shared.
-    if (psz >= m_pchData && psz <= m_pchData + GetData()->nDataLength) {
+    if (PointsInto(psz, m_pchData, GetLength())) {
         CString copy(psz, nLen);
         *this = std::move(copy);
         return;
@@ -153,9 +177,13 @@ CString& CString::operator=(char ch) {
     return *this;
 }
 
-int CString::GetLength() const { return GetData()->nDataLength; }
+int CString::GetLength() const {
+    return GetData()->nDataLength;
+}
 
-void CString::Empty() { Release(); }
+void CString::Empty() {
+    Release();
+}
 
 char CString::GetAt(int nIndex) const {
     if (nIndex < 0 || nIndex > GetLength())
@@ -184,7 +212,7 @@ void CString::ConcatInPlace(const char* psz, int nLen) {
     const int newAlloc = std::max(oldLen + nLen, oldLen + oldLen / 2);
     void* block = std::malloc(sizeof(Data) + static_cast<size_t>(newAlloc) + 1);
     if (!block)
-        throw std::bad_alloc();
+        AfxThrowMemoryException();
     Data* data = static_cast<Data*>(block);
     data->nRefs = 1;
     data->nAllocLength = newAlloc;
@@ -208,7 +236,7 @@ CString& CString::operator+=(const CString& s) {
 }
 
 CString& CString::operator+=(const char* psz) {
-    if (psz && psz >= m_pchData && psz <= m_pchData + GetLength())
+    if (PointsInto(psz, m_pchData, GetLength()))
         return *this += CString(psz);
     ConcatInPlace(psz, SafeLength(psz));
     return *this;
@@ -245,7 +273,9 @@ CString operator+(char a, const CString& b) {
     return r;
 }
 
-int CString::Compare(const char* psz) const { return std::strcmp(m_pchData, psz ? psz : ""); }
+int CString::Compare(const char* psz) const {
+    return std::strcmp(m_pchData, psz ? psz : "");
+}
 
 int CString::CompareNoCase(const char* psz) const {
     const unsigned char* a = reinterpret_cast<const unsigned char*>(m_pchData);
@@ -267,9 +297,13 @@ CString CString::Mid(int nFirst, int nCount) const {
     return CString(m_pchData + nFirst, nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const {
+    return Mid(nFirst, GetLength());
+}
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const {
+    return Mid(0, nCount);
+}
 
 CString CString::Right(int nCount) const {
     nCount = std::clamp(nCount, 0, GetLength());
@@ -283,7 +317,9 @@ int CString::Find(char ch, int nStart) const {
     return p ? static_cast<int>(static_cast<const char*>(p) - m_pchData) : -1;
 }
 
-int CString::Find(char ch) const { return Find(ch, 0); }
+int CString::Find(char ch) const {
+    return Find(ch, 0);
+}
 
 int CString::Find(const char* pszSub, int nStart) const {
     if (!pszSub || nStart < 0 || nStart > GetLength())
@@ -292,7 +328,9 @@ int CString::Find(const char* pszSub, int nStart) const {
     return p ? static_cast<int>(p - m_pchData) : -1;
 }
 
-int CString::Find(const char* pszSub) const { return Find(pszSub, 0); }
+int CString::Find(const char* pszSub) const {
+    return Find(pszSub, 0);
+}
 
 int CString::ReverseFind(char ch) const {
     for (int i = GetLength() - 1; i >= 0; --i)
@@ -315,8 +353,8 @@ void CString::MakeUpper() {
 
 void CString::TrimLeft() {
     int i = 0;
-    while (i < GetLength() && (m_pchData[i] == ' ' || m_pchData[i] == '\t' || m_pchData[i] == '\n' ||
-                               m_pchData[i] == '\r'))
+    while (i < GetLength() &&
+           (m_pchData[i] == ' ' || m_pchData[i] == '\t' || m_pchData[i] == '\n' || m_pchData[i] == '\r'))
         ++i;
     if (i > 0)
         *this = Mid(i);
@@ -351,22 +389,15 @@ void CString::Format(const char* pszFormat, ...) {
 }
 
 char* CString::GetBuffer(int nMinBufLength) {
+    if (GetData()->nRefs == 1 && nMinBufLength <= GetData()->nAllocLength)
+        return m_pchData;
+    // Even an empty buffer must be private and writable for its terminating NUL.
     const int len = GetLength();
-    if (GetData()->nRefs != 1 || nMinBufLength > GetData()->nAllocLength) {
-        const int alloc = std::max(nMinBufLength, len);
-        if (alloc <= 0) {
-            // Even an empty buffer must be writable for its terminating NUL.
-            AllocBuffer(1);
-            GetData()->nDataLength = 0;
-            m_pchData[0] = '\0';
-            return m_pchData;
-        }
-        CString copy;
-        copy.AllocBuffer(alloc);
-        std::memcpy(copy.m_pchData, m_pchData, static_cast<size_t>(len) + 1);
-        copy.GetData()->nDataLength = len;
-        *this = std::move(copy);
-    }
+    CString copy;
+    copy.AllocBuffer(std::max({nMinBufLength, len, 1}));
+    std::memcpy(copy.m_pchData, m_pchData, static_cast<size_t>(len) + 1);
+    copy.GetData()->nDataLength = len;
+    *this = std::move(copy);
     return m_pchData;
 }
 
@@ -380,9 +411,9 @@ char* CString::GetBufferSetLength(int nNewLength) {
 }
 
 void CString::ReleaseBuffer(int nNewLength) {
+    CopyBeforeWrite();
     if (GetData()->nRefs < 0)
         return;
-    CopyBeforeWrite();
     const int alloc = GetData()->nAllocLength;
     if (nNewLength < 0)
         nNewLength = static_cast<int>(strnlen(m_pchData, static_cast<size_t>(alloc)));
@@ -391,14 +422,36 @@ void CString::ReleaseBuffer(int nNewLength) {
     m_pchData[nNewLength] = '\0';
 }
 
-bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
-bool operator!=(const CString& a, const CString& b) { return a.Compare(b) != 0; }
-bool operator!=(const CString& a, const char* b) { return a.Compare(b) != 0; }
-bool operator!=(const char* a, const CString& b) { return b.Compare(a) != 0; }
-bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+bool operator==(const CString& a, const CString& b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const CString& a, const char* b) {
+    return a.Compare(b) == 0;
+}
+bool operator==(const char* a, const CString& b) {
+    return b.Compare(a) == 0;
+}
+bool operator!=(const CString& a, const CString& b) {
+    return a.Compare(b) != 0;
+}
+bool operator!=(const CString& a, const char* b) {
+    return a.Compare(b) != 0;
+}
+bool operator!=(const char* a, const CString& b) {
+    return b.Compare(a) != 0;
+}
+bool operator<(const CString& a, const CString& b) {
+    return a.Compare(b) < 0;
+}
+bool operator<(const CString& a, const char* b) {
+    return a.Compare(b) < 0;
+}
+bool operator>(const CString& a, const CString& b) {
+    return a.Compare(b) > 0;
+}
+bool operator<=(const CString& a, const CString& b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>=(const CString& a, const CString& b) {
+    return a.Compare(b) >= 0;
+}

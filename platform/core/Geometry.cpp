@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+using platform_detail::WrapAdd;
+using platform_detail::WrapSub;
+
 BOOL SetRect(LPRECT lprc, int left, int top, int right, int bottom) {
     if (!lprc)
         return FALSE;
@@ -10,7 +13,9 @@ BOOL SetRect(LPRECT lprc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT lprc) {
+    return SetRect(lprc, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT dst, const RECT* src) {
     if (!dst || !src)
@@ -19,7 +24,9 @@ BOOL CopyRect(LPRECT dst, const RECT* src) {
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* lprc) { return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
+BOOL IsRectEmpty(const RECT* lprc) {
+    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+}
 
 BOOL PtInRect(const RECT* lprc, POINT pt) {
     return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
@@ -32,20 +39,20 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
 BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
     if (!lprc)
         return FALSE;
-    lprc->left += dx;
-    lprc->right += dx;
-    lprc->top += dy;
-    lprc->bottom += dy;
+    lprc->left = WrapAdd(lprc->left, dx);
+    lprc->right = WrapAdd(lprc->right, dx);
+    lprc->top = WrapAdd(lprc->top, dy);
+    lprc->bottom = WrapAdd(lprc->bottom, dy);
     return TRUE;
 }
 
 BOOL InflateRect(LPRECT lprc, int dx, int dy) {
     if (!lprc)
         return FALSE;
-    lprc->left -= dx;
-    lprc->right += dx;
-    lprc->top -= dy;
-    lprc->bottom += dy;
+    lprc->left = WrapSub(lprc->left, dx);
+    lprc->right = WrapAdd(lprc->right, dx);
+    lprc->top = WrapSub(lprc->top, dy);
+    lprc->bottom = WrapAdd(lprc->bottom, dy);
     return TRUE;
 }
 
@@ -92,8 +99,8 @@ void CRect::NormalizeRect() {
 }
 
 void CRect::InflateRect(int l, int t, int r, int b) {
-    left -= l;
-    top -= t;
-    right += r;
-    bottom += b;
+    left = WrapSub(left, l);
+    top = WrapSub(top, t);
+    right = WrapAdd(right, r);
+    bottom = WrapAdd(bottom, b);
 }

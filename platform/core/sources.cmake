@@ -1,4 +1,19 @@
 target_sources(platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Archive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClassRegistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CString.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DumpContext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Exception.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/File.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileSharing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MemFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModuleState.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Object.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Profile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Resources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowsDirectory.cpp
 )

@@ -6,6 +6,23 @@
 #include <platform/Export.h>
 #include <platform/WinTypes.h>
 
+// Coordinates are 32-bit and wrap around on overflow, as the platform's do; computing them in
+// unsigned arithmetic keeps hostile coordinates from being undefined behaviour.
+namespace platform_detail {
+constexpr LONG WrapAdd(LONG a, LONG b) {
+    return static_cast<LONG>(static_cast<DWORD>(a) + static_cast<DWORD>(b));
+}
+constexpr LONG WrapSub(LONG a, LONG b) {
+    return static_cast<LONG>(static_cast<DWORD>(a) - static_cast<DWORD>(b));
+}
+constexpr LONG WrapNeg(LONG a) {
+    return static_cast<LONG>(0u - static_cast<DWORD>(a));
+}
+constexpr LONG Midpoint(LONG a, LONG b) {
+    return static_cast<LONG>((static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b)) / 2);
+}
+} // namespace platform_detail
+
 PLATFORM_API BOOL SetRect(LPRECT lprc, int left, int top, int right, int bottom);
 PLATFORM_API BOOL SetRectEmpty(LPRECT lprc);
 PLATFORM_API BOOL CopyRect(LPRECT dst, const RECT* src);
@@ -28,8 +45,8 @@ public:
     constexpr explicit CPoint(SIZE sz) : POINT{sz.cx, sz.cy} {}
 
     void Offset(int dx, int dy) {
-        x += dx;
-        y += dy;
+        x = platform_detail::WrapAdd(x, dx);
+        y = platform_detail::WrapAdd(y, dy);
     }
     void Offset(POINT pt) { Offset(pt.x, pt.y); }
     constexpr bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
@@ -39,7 +56,7 @@ public:
         return *this;
     }
     CPoint& operator-=(POINT pt) {
-        Offset(-pt.x, -pt.y);
+        Offset(platform_detail::WrapNeg(pt.x), platform_detail::WrapNeg(pt.y));
         return *this;
     }
     CPoint& operator+=(SIZE sz) {
@@ -47,13 +64,19 @@ public:
         return *this;
     }
     CPoint& operator-=(SIZE sz) {
-        Offset(-sz.cx, -sz.cy);
+        Offset(platform_detail::WrapNeg(sz.cx), platform_detail::WrapNeg(sz.cy));
         return *this;
     }
-    constexpr CPoint operator+(POINT pt) const { return {x + pt.x, y + pt.y}; }
-    constexpr CPoint operator+(SIZE sz) const { return {x + sz.cx, y + sz.cy}; }
-    constexpr CPoint operator-(SIZE sz) const { return {x - sz.cx, y - sz.cy}; }
-    constexpr CPoint operator-() const { return {-x, -y}; }
+    constexpr CPoint operator+(POINT pt) const {
+        return {platform_detail::WrapAdd(x, pt.x), platform_detail::WrapAdd(y, pt.y)};
+    }
+    constexpr CPoint operator+(SIZE sz) const {
+        return {platform_detail::WrapAdd(x, sz.cx), platform_detail::WrapAdd(y, sz.cy)};
+    }
+    constexpr CPoint operator-(SIZE sz) const {
+        return {platform_detail::WrapSub(x, sz.cx), platform_detail::WrapSub(y, sz.cy)};
+    }
+    constexpr CPoint operator-() const { return {platform_detail::WrapNeg(x), platform_detail::WrapNeg(y)}; }
     CSize operator-(POINT pt) const;
 };
 
@@ -67,21 +90,25 @@ public:
     constexpr bool operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
     constexpr bool operator!=(SIZE sz) const { return !(*this == sz); }
     CSize& operator+=(SIZE sz) {
-        cx += sz.cx;
-        cy += sz.cy;
+        *this = *this + sz;
         return *this;
     }
     CSize& operator-=(SIZE sz) {
-        cx -= sz.cx;
-        cy -= sz.cy;
+        *this = *this - sz;
         return *this;
     }
-    constexpr CSize operator+(SIZE sz) const { return {cx + sz.cx, cy + sz.cy}; }
-    constexpr CSize operator-(SIZE sz) const { return {cx - sz.cx, cy - sz.cy}; }
-    constexpr CSize operator-() const { return {-cx, -cy}; }
+    constexpr CSize operator+(SIZE sz) const {
+        return {platform_detail::WrapAdd(cx, sz.cx), platform_detail::WrapAdd(cy, sz.cy)};
+    }
+    constexpr CSize operator-(SIZE sz) const {
+        return {platform_detail::WrapSub(cx, sz.cx), platform_detail::WrapSub(cy, sz.cy)};
+    }
+    constexpr CSize operator-() const { return {platform_detail::WrapNeg(cx), platform_detail::WrapNeg(cy)}; }
 };
 
-inline CSize CPoint::operator-(POINT pt) const { return {x - pt.x, y - pt.y}; }
+inline CSize CPoint::operator-(POINT pt) const {
+    return {platform_detail::WrapSub(x, pt.x), platform_detail::WrapSub(y, pt.y)};
+}
 
 class PLATFORM_API CRect : public RECT {
 public:
@@ -89,19 +116,22 @@ public:
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     constexpr CRect(const RECT& rc) : RECT(rc) {} // NOLINT(google-explicit-constructor)
     constexpr CRect(POINT topLeft, SIZE size)
-        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+        : RECT{topLeft.x, topLeft.y, platform_detail::WrapAdd(topLeft.x, size.cx),
+               platform_detail::WrapAdd(topLeft.y, size.cy)} {}
     constexpr CRect(POINT topLeft, POINT bottomRight)
         : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    constexpr int Width() const { return platform_detail::WrapSub(right, left); }
+    constexpr int Height() const { return platform_detail::WrapSub(bottom, top); }
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }
     // The centre rounds towards zero, as (left + right) / 2 does.
-    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
-    operator LPRECT() { return this; }              // NOLINT(google-explicit-constructor)
-    operator LPCRECT() const { return this; }       // NOLINT(google-explicit-constructor)
+    constexpr CPoint CenterPoint() const {
+        return {platform_detail::Midpoint(left, right), platform_detail::Midpoint(top, bottom)};
+    }
+    operator LPRECT() { return this; }        // NOLINT(google-explicit-constructor)
+    operator LPCRECT() const { return this; } // NOLINT(google-explicit-constructor)
 
     BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
     constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
@@ -117,7 +147,9 @@ public:
     void InflateRect(int dx, int dy) { ::InflateRect(this, dx, dy); }
     void InflateRect(SIZE sz) { ::InflateRect(this, sz.cx, sz.cy); }
     void InflateRect(int l, int t, int r, int b);
-    void DeflateRect(int dx, int dy) { ::InflateRect(this, -dx, -dy); }
+    void DeflateRect(int dx, int dy) {
+        ::InflateRect(this, platform_detail::WrapNeg(dx), platform_detail::WrapNeg(dy));
+    }
     BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
     BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
 
@@ -128,9 +160,9 @@ public:
         return *this;
     }
     void operator+=(POINT pt) { OffsetRect(pt.x, pt.y); }
-    void operator-=(POINT pt) { OffsetRect(-pt.x, -pt.y); }
+    void operator-=(POINT pt) { OffsetRect(platform_detail::WrapNeg(pt.x), platform_detail::WrapNeg(pt.y)); }
     void operator+=(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
-    void operator-=(SIZE sz) { OffsetRect(-sz.cx, -sz.cy); }
+    void operator-=(SIZE sz) { OffsetRect(platform_detail::WrapNeg(sz.cx), platform_detail::WrapNeg(sz.cy)); }
     void operator&=(const RECT& rc) { ::IntersectRect(this, this, &rc); }
     void operator|=(const RECT& rc) { ::UnionRect(this, this, &rc); }
     CRect operator+(POINT pt) const {
@@ -140,7 +172,7 @@ public:
     }
     CRect operator-(POINT pt) const {
         CRect r(*this);
-        r.OffsetRect(-pt.x, -pt.y);
+        r.OffsetRect(platform_detail::WrapNeg(pt.x), platform_detail::WrapNeg(pt.y));
         return r;
     }
     CRect operator&(const RECT& rc) const {

@@ -1,0 +1,15 @@
+// Every public header of the platform layer, for code written against the whole framework.
+#pragma once
+
+#include <platform/Archive.h>
+#include <platform/CString.h>
+#include <platform/Exception.h>
+#include <platform/Export.h>
+#include <platform/File.h>
+#include <platform/Geometry.h>
+#include <platform/MessageBox.h>
+#include <platform/Module.h>
+#include <platform/Object.h>
+#include <platform/Profile.h>
+#include <platform/Resources.h>
+#include <platform/WinTypes.h>
