@@ -120,7 +120,8 @@ TEST(CString, AppendingOrAssigningItselfOrItsOwnCharacters) {
     EXPECT_STREQ(s, "ababababab");
 
     CString t("xyz");
-    t = t;
+    const CString& same = t;
+    t = same;
     EXPECT_STREQ(t, "xyz");
     t = t.Mid(1);
     EXPECT_STREQ(t, "yz");

@@ -49,8 +49,11 @@ public:
         y = platform_detail::WrapAdd(y, dy);
     }
     void Offset(POINT pt) { Offset(pt.x, pt.y); }
+    // Overloads for the class itself keep C++20's reversed comparisons unambiguous.
     constexpr bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
     constexpr bool operator!=(POINT pt) const { return !(*this == pt); }
+    constexpr bool operator==(const CPoint& pt) const { return x == pt.x && y == pt.y; }
+    constexpr bool operator!=(const CPoint& pt) const { return !(*this == pt); }
     CPoint& operator+=(POINT pt) {
         Offset(pt.x, pt.y);
         return *this;
@@ -89,6 +92,8 @@ public:
 
     constexpr bool operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
     constexpr bool operator!=(SIZE sz) const { return !(*this == sz); }
+    constexpr bool operator==(const CSize& sz) const { return cx == sz.cx && cy == sz.cy; }
+    constexpr bool operator!=(const CSize& sz) const { return !(*this == sz); }
     CSize& operator+=(SIZE sz) {
         *this = *this + sz;
         return *this;
@@ -155,6 +160,8 @@ public:
 
     bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != 0; }
     bool operator!=(const RECT& rc) const { return !(*this == rc); }
+    bool operator==(const CRect& rc) const { return ::EqualRect(this, &rc) != 0; }
+    bool operator!=(const CRect& rc) const { return !(*this == rc); }
     CRect& operator=(const RECT& rc) {
         ::CopyRect(this, &rc);
         return *this;
