@@ -1,0 +1,21 @@
+target_sources(platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ClassRegistration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Cursors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LastError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageCalls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MessageQueue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Painting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScrollBars.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Timers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowClasses.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowDCs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLifecycle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowProcs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowSurface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowTable.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Wnd.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WndAttributes.cpp
+)
