@@ -1,0 +1,296 @@
+// CGdiObject and its pen, brush, font, bitmap and palette classes, with the handle maps behind
+// FromHandle.
+#include "gdi/FrameworkMaps.h"
+
+#include <platform/DC.h>
+#include <platform/GdiObjects.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+IMPLEMENT_DYNCREATE(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
+
+namespace {
+
+struct ObjectMaps {
+    std::unordered_map<HGDIOBJ, CGdiObject*> permanent;                 // attached by their owners
+    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary; // made by FromHandle
+};
+
+ObjectMaps& maps() {
+    static ObjectMaps* m = new ObjectMaps; // outlives every object that detaches in a destructor
+    return *m;
+}
+
+std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ h) {
+    switch (::GetObjectType(h)) {
+    case OBJ_PEN:
+        return std::make_unique<CPen>();
+    case OBJ_BRUSH:
+        return std::make_unique<CBrush>();
+    case OBJ_FONT:
+        return std::make_unique<CFont>();
+    case OBJ_BITMAP:
+        return std::make_unique<CBitmap>();
+    case OBJ_PAL:
+        return std::make_unique<CPalette>();
+    default:
+        return nullptr;
+    }
+}
+
+void dropTemporary(std::unique_ptr<CGdiObject>& wrapper) {
+    wrapper->m_hObject = nullptr; // never deletes the handle it wraps
+    wrapper.reset();
+}
+
+} // namespace
+
+namespace gdi {
+
+void forgetFrameworkObject(HGDIOBJ handle) {
+    ObjectMaps& m = maps();
+    m.permanent.erase(handle);
+    auto it = m.temporary.find(handle);
+    if (it != m.temporary.end()) {
+        dropTemporary(it->second);
+        m.temporary.erase(it);
+    }
+}
+
+} // namespace gdi
+
+// ---- CGdiObject ----------------------------------------------------------------------------------
+
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
+    if (!hObject)
+        return nullptr;
+    ObjectMaps& m = maps();
+    if (auto it = m.permanent.find(hObject); it != m.permanent.end())
+        return it->second;
+    if (auto it = m.temporary.find(hObject); it != m.temporary.end())
+        return it->second.get();
+    std::unique_ptr<CGdiObject> wrapper = wrapperFor(hObject);
+    if (!wrapper)
+        return nullptr;
+    wrapper->m_hObject = hObject;
+    CGdiObject* raw = wrapper.get();
+    m.temporary.emplace(hObject, std::move(wrapper));
+    return raw;
+}
+
+void CGdiObject::DeleteTempMap() {
+    ObjectMaps& m = maps();
+    for (auto& entry : m.temporary)
+        dropTemporary(entry.second);
+    m.temporary.clear();
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
+    if (m_hObject || !hObject || maps().permanent.count(hObject))
+        return FALSE;
+    // A temporary wrapper of the handle gives way to its owner.
+    if (auto it = maps().temporary.find(hObject); it != maps().temporary.end()) {
+        dropTemporary(it->second);
+        maps().temporary.erase(it);
+    }
+    maps().permanent.emplace(hObject, this);
+    m_hObject = hObject;
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+    HGDIOBJ h = m_hObject;
+    if (h) {
+        auto it = maps().permanent.find(h);
+        if (it != maps().permanent.end() && it->second == this)
+            maps().permanent.erase(it);
+    }
+    m_hObject = nullptr;
+    return h;
+}
+
+BOOL CGdiObject::DeleteObject() {
+    if (!m_hObject)
+        return FALSE;
+    return ::DeleteObject(Detach());
+}
+
+int CGdiObject::GetObject(int nCount, LPVOID lpObject) const {
+    return ::GetObject(m_hObject, nCount, lpObject);
+}
+
+UINT CGdiObject::GetObjectType() const {
+    return ::GetObjectType(m_hObject);
+}
+
+BOOL CGdiObject::CreateStockObject(int nIndex) {
+    return Attach(::GetStockObject(nIndex));
+}
+
+// ---- CPen ----------------------------------------------------------------------------------------
+
+CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
+    CreatePen(nPenStyle, nWidth, crColor);
+}
+
+CPen* CPen::FromHandle(HPEN hPen) {
+    return static_cast<CPen*>(CGdiObject::FromHandle(hPen));
+}
+
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+    return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+}
+
+BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen) {
+    return Attach(::CreatePenIndirect(lpLogPen));
+}
+
+int CPen::GetLogPen(LOGPEN* pLogPen) {
+    return ::GetObject(m_hObject, sizeof(LOGPEN), pLogPen);
+}
+
+// ---- CBrush --------------------------------------------------------------------------------------
+
+CBrush::CBrush(COLORREF crColor) {
+    CreateSolidBrush(crColor);
+}
+CBrush::CBrush(int nIndex, COLORREF crColor) {
+    CreateHatchBrush(nIndex, crColor);
+}
+CBrush::CBrush(CBitmap* pBitmap) {
+    CreatePatternBrush(pBitmap);
+}
+
+CBrush* CBrush::FromHandle(HBRUSH hBrush) {
+    return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush));
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
+    return Attach(::CreateSolidBrush(crColor));
+}
+BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) {
+    return Attach(::CreateHatchBrush(nIndex, crColor));
+}
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
+    return Attach(::CreateBrushIndirect(lpLogBrush));
+}
+
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
+    return pBitmap ? Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->m_hObject))) : FALSE;
+}
+
+int CBrush::GetLogBrush(LOGBRUSH* pLogBrush) {
+    return ::GetObject(m_hObject, sizeof(LOGBRUSH), pLogBrush);
+}
+
+// ---- CFont ---------------------------------------------------------------------------------------
+
+CFont* CFont::FromHandle(HFONT hFont) {
+    return static_cast<CFont*>(CGdiObject::FromHandle(hFont));
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
+    return Attach(::CreateFontIndirect(lpLogFont));
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
+                       BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename) {
+    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
+                               cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
+                               lpszFacename));
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName, CDC* pDC) {
+    LOGFONT log{};
+    log.lfCharSet = DEFAULT_CHARSET;
+    log.lfHeight = nPointSize;
+    if (lpszFaceName)
+        std::strncpy(log.lfFaceName, lpszFaceName, LF_FACESIZE - 1);
+    return CreatePointFontIndirect(&log, pDC);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC) {
+    if (!lpLogFont)
+        return FALSE;
+    HDC hdc = pDC && pDC->m_hAttribDC ? pDC->m_hAttribDC : nullptr;
+    HDC screen = hdc ? nullptr : ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(hdc ? hdc : screen, LOGPIXELSY);
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    LOGFONT log = *lpLogFont;
+    log.lfHeight = -std::abs(::MulDiv(lpLogFont->lfHeight, dpi > 0 ? dpi : 96, 720));
+    return CreateFontIndirect(&log);
+}
+
+int CFont::GetLogFont(LOGFONT* pLogFont) {
+    return ::GetObject(m_hObject, sizeof(LOGFONT), pLogFont);
+}
+
+// ---- CBitmap -------------------------------------------------------------------------------------
+
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
+    return static_cast<CBitmap*>(CGdiObject::FromHandle(hBitmap));
+}
+
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
+    return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+}
+
+BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
+    if (!lpBitmap)
+        return FALSE;
+    return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel,
+                        lpBitmap->bmBits);
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
+    return pDC ? Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight)) : FALSE;
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitMap) {
+    return ::GetObject(m_hObject, sizeof(BITMAP), pBitMap);
+}
+
+// ---- CPalette ------------------------------------------------------------------------------------
+
+CPalette* CPalette::FromHandle(HPALETTE hPalette) {
+    return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette));
+}
+
+BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) {
+    return Attach(::CreatePalette(lpLogPalette));
+}
+
+int CPalette::GetEntryCount() {
+    WORD count = 0;
+    return ::GetObject(m_hObject, sizeof(WORD), &count) ? count : 0;
+}
+
+UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const {
+    return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), nStartIndex, nNumEntries, lpPaletteColors);
+}
+
+UINT CPalette::SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) {
+    return ::SetPaletteEntries(static_cast<HPALETTE>(m_hObject), nStartIndex, nNumEntries, lpPaletteColors);
+}
+
+UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const {
+    return ::GetNearestPaletteIndex(static_cast<HPALETTE>(m_hObject), crColor);
+}
+
+BOOL CPalette::ResizePalette(UINT nNumEntries) {
+    return ::ResizePalette(static_cast<HPALETTE>(m_hObject), nNumEntries);
+}

@@ -1,0 +1,190 @@
+// LoadImage and LoadIcon: bitmap and icon files, module resources and the stock icons.
+#include "gdi/BitmapFactory.h"
+#include "gdi/ColorMapping.h"
+#include "gdi/Display.h"
+#include "gdi/IconObject.h"
+#include "gdi/Resample.h"
+#include "gdi/StockIcons.h"
+
+#include "codecs/BmpDecoder.h"
+#include "codecs/FileBytes.h"
+#include "codecs/IcoDecoder.h"
+
+#include <platform/Icons.h>
+#include <platform/Resources.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <tuple>
+
+using namespace gdi;
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+thread_local std::string t_problem;
+
+template <typename H> H fail(std::string reason) {
+    t_problem = std::move(reason);
+    return nullptr;
+}
+
+std::string nameText(LPCSTR name) {
+    if (!name)
+        return "(null)";
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    return name;
+}
+
+// The bytes of a module's resource, or an empty span with the reason set.
+std::span<const std::uint8_t> resourceBytes(HINSTANCE hInst, LPCSTR name, LPCSTR type) {
+    HRSRC info = FindResource(hInst, name, type);
+    if (!info) {
+        t_problem = "the module has no resource " + nameText(name) + " of that type";
+        return {};
+    }
+    HGLOBAL data = LoadResource(hInst, info);
+    const void* bytes = data ? LockResource(data) : nullptr;
+    const DWORD size = SizeofResource(hInst, info);
+    if (!bytes || size == 0) {
+        t_problem = "the resource " + nameText(name) + " is empty";
+        return {};
+    }
+    return {static_cast<const std::uint8_t*>(bytes), size};
+}
+
+// Shared images: one handle per (module, name, type, size).
+using SharedKey = std::tuple<HINSTANCE, std::string, UINT, int, int>;
+std::map<SharedKey, HANDLE>& sharedImages() {
+    static auto* images = new std::map<SharedKey, HANDLE>;
+    return *images;
+}
+
+HICON iconFromBytes(std::span<const std::uint8_t> bytes, int cx, int cy, UINT fuLoad, bool shared) {
+    const bool defaultSize = (fuLoad & LR_DEFAULTSIZE) != 0;
+    const int askX = cx ? cx : defaultSize ? kIconSize : 0;
+    const int askY = cy ? cy : defaultSize ? kIconSize : 0;
+    auto decoded = codecs::decodeIcon(bytes, askX, askY, Display::instance().bitsPerPixel());
+    if (!decoded)
+        return fail<HICON>(decoded.error());
+    const codecs::IconImage& icon = decoded.value();
+    IconImageData image =
+        iconImageFromPixels(icon.width, icon.height, icon.pixels, icon.mask, icon.bitCount == 32);
+    const int width = askX ? askX : icon.width;
+    const int height = askY ? askY : icon.height;
+    if (width > 1024 || height > 1024)
+        return fail<HICON>("icon size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " is too large");
+    return addIcon(scaledIconImage(image, width, height), shared);
+}
+
+HBITMAP bitmapFromImage(const codecs::BmpImage& bmp, int cx, int cy, UINT fuLoad) {
+    SurfaceFormat format = Display::instance().deviceFormat();
+    const bool dibSection = (fuLoad & LR_CREATEDIBSECTION) != 0;
+    if (fuLoad & LR_MONOCHROME)
+        format = SurfaceFormat::Mono;
+    else if (dibSection)
+        format = SurfaceFormat::Rgb32;
+    const int width = cx ? cx : bmp.width;
+    const int height = cy ? cy : bmp.height;
+    SurfacePtr surface = makeSurface(width, height, format);
+    if (!surface)
+        return fail<HBITMAP>("bitmap size " + std::to_string(width) + "x" + std::to_string(height) +
+                             " is refused");
+    gfx::Bitmap pixels(bmp.width, bmp.height, gfx::PixelFormat::Rgb32);
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x)
+            pixels.setPixel(x, y, bmp.pixels[static_cast<std::size_t>(y) * bmp.width + x]);
+    if (width != bmp.width || height != bmp.height)
+        pixels = scaleNearest(pixels, width, height);
+    const SystemPalette& system = Display::instance().systemPalette();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = pixels.pixel(x, y);
+            switch (format) {
+            case SurfaceFormat::Rgb32:
+                surface->pixels.setPixel(x, y, rgb);
+                break;
+            case SurfaceFormat::Mono:
+                surface->pixels.setPixel(x, y, monoFromRgb(rgb));
+                break;
+            case SurfaceFormat::Indexed8: // a device bitmap on a palette display: the default palette's
+                                          // colours
+                surface->pixels.setPixel(x, y, system.nearestStatic(rgb));
+                break;
+            }
+        }
+    HBITMAP handle = addBitmap(std::move(surface), dibSection && format == SurfaceFormat::Rgb32);
+    return handle ? handle : fail<HBITMAP>("too many graphics objects");
+}
+
+HANDLE loadUncached(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+    const bool fromFile = (fuLoad & LR_LOADFROMFILE) != 0;
+    const bool shared = (fuLoad & LR_SHARED) != 0;
+    if (type == IMAGE_ICON) {
+        if (fromFile) {
+            auto bytes = codecs::readFileBytes(name);
+            if (!bytes)
+                return fail<HICON>(bytes.error());
+            return iconFromBytes(bytes.value(), cx, cy, fuLoad, shared);
+        }
+        if (!hInst) {
+            HICON stock = IS_INTRESOURCE(name)
+                              ? stockIcon(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name)))
+                              : nullptr;
+            return stock ? stock : fail<HICON>("no stock icon " + nameText(name));
+        }
+        const std::span<const std::uint8_t> bytes = resourceBytes(hInst, name, RT_GROUP_ICON);
+        return bytes.empty() ? nullptr : iconFromBytes(bytes, cx, cy, fuLoad, shared);
+    }
+    if (type == IMAGE_BITMAP) {
+        if (fromFile) {
+            auto decoded = codecs::decodeBmpFile(name);
+            if (!decoded)
+                return fail<HBITMAP>(decoded.error());
+            return bitmapFromImage(decoded.value(), cx, cy, fuLoad);
+        }
+        const std::span<const std::uint8_t> bytes = resourceBytes(hInst, name, RT_BITMAP);
+        if (bytes.empty())
+            return nullptr;
+        auto decoded = codecs::decodePackedDib(bytes);
+        if (!decoded)
+            return fail<HBITMAP>(decoded.error());
+        return bitmapFromImage(decoded.value(), cx, cy, fuLoad);
+    }
+    return fail<HANDLE>("only bitmaps and icons can be loaded");
+}
+
+} // namespace
+
+HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+    t_problem.clear();
+    if (!name)
+        return fail<HANDLE>("no image name");
+    if (cx < 0 || cy < 0)
+        return fail<HANDLE>("negative image size");
+    if ((fuLoad & LR_LOADFROMFILE) && IS_INTRESOURCE(name))
+        return fail<HANDLE>("a file name is needed to load from a file");
+    if (!(fuLoad & LR_SHARED))
+        return loadUncached(hInst, name, type, cx, cy, fuLoad);
+
+    const SharedKey key{hInst, nameText(name), type, cx, cy};
+    auto& shared = sharedImages();
+    if (auto it = shared.find(key); it != shared.end() && HandleTable::instance().find(it->second))
+        return it->second;
+    HANDLE handle = loadUncached(hInst, name, type, cx, cy, fuLoad);
+    if (handle)
+        shared[key] = handle;
+    return handle;
+}
+
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) {
+    return static_cast<HICON>(LoadImage(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+}
+
+LPCSTR PlatformGetImageLoadProblem() {
+    return t_problem.c_str();
+}
