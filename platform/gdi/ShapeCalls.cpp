@@ -10,6 +10,7 @@
 #include "gfx/Rectangle.h"
 
 #include <platform/Gdi.h>
+#include <platform/Window.h>
 
 using namespace gdi;
 
@@ -98,7 +99,12 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     DcObject* dc = dcOf(hDC);
     if (!dc || !lprc)
         return 0;
-    const std::optional<gfx::Pattern> pattern = patternOf(*dc, hbr);
+    // A system colour index + 1 stands for a brush of that colour.
+    const auto value = reinterpret_cast<std::uintptr_t>(hbr);
+    const std::optional<gfx::Pattern> pattern =
+        value >= 1 && value <= 31
+            ? gfx::Pattern::solid(deviceColor(*dc, GetSysColor(static_cast<int>(value - 1))))
+            : patternOf(*dc, hbr);
     if (!pattern)
         return 0;
     if (lprc->right <= lprc->left || lprc->bottom <= lprc->top)
