@@ -5,6 +5,7 @@
 
 #include <platform/CString.h>
 #include <platform/Geometry.h>
+#include <platform/ImageList.h>
 #include <platform/WinTypes.h>
 
 #include <algorithm>
@@ -15,9 +16,11 @@
 
 #define DERODE_API __attribute__((visibility("default")))
 
+class CDC;
 class CWnd;
 class CToolTipCtrl;
 class CParmViewCoordinator;
+class CParmTitleView;
 
 // ---------------------------------------------------------------------------------------------------
 // Records exchanged with the host
@@ -266,6 +269,75 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------
+// Symbol image list
+
+// Symbols by name: each symbol asked for once is kept as one image in a 32 x 32 and one in a 16 x 16
+// image list, at the same position in both. A symbol comes from "<directory><name>.ico"; when that file
+// cannot be loaded, from the library's built-in icon of that name; else it gets the platform's logo and
+// its file name is recorded for GetLastError. Names match whatever the case of their ASCII letters.
+// A name that could reach outside the directory (a path separator, "..", a byte a plain file name
+// cannot hold) is never looked for as a file.
+class DERODE_API CSymbolImgList {
+public:
+    // One loaded symbol; nIndex is its position in both image lists.
+    struct ImageData {
+        CString csName; // lower case
+        int nIndex;
+        ImageData* pNext;
+    };
+
+    CSymbolImgList();
+    ~CSymbolImgList();
+    CSymbolImgList(const CSymbolImgList&) = delete;
+    CSymbolImgList& operator=(const CSymbolImgList&) = delete;
+
+    // While nothing is loaded and no directory is set: stores the directory and makes both image lists
+    // afresh (with masks, 2 images to start and to grow by, background CLR_NONE). Always 1.
+    int Create(CString csPath);
+    // Stores the directory and makes both image lists with these sizes and flags; the large list's
+    // result.
+    int Create(CString csPath, int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // Stores the directory and loads the seventeen built-in names not loaded yet. 1.
+    int SetSymbolPath(CString csPath);
+    CString GetSymbolPath();
+
+    // Loads the symbol unless it is in the list; 0 for an empty name, else 1.
+    int ReadImage(CString csName);
+    // Every non-empty symbol name of the view description, whatever its kind. 1.
+    int ReadImage(DERODEECT obj);
+    // Keeps a copy of the caller's icon under the name; for a name already loaded the icon replaces its
+    // image. 0 for an empty name, a null icon or no directory, else 1.
+    int ReadImage(CString csName, HICON hIcon);
+    // A new icon (the caller's) of the symbol, loading it first; null when it cannot be in the list.
+    HICON GetImage(CString csName, int bSmall);
+    // Draws a loaded symbol at pt with the image-list style nStyle; never loads. 1 when the name is in
+    // the list, else 0.
+    int Draw(CDC* pDC, CString csName, CPoint pt, UINT nStyle, int bSmall);
+    // Both lists; returns the large list's previous colour.
+    COLORREF SetBkColor(COLORREF cr);
+    COLORREF GetBkColor() const;
+    // The file names that could not be loaded since the last call, each ended by "\n"; returns their
+    // number and clears the record.
+    int GetLastError(CString& csError);
+
+protected:
+    ImageData* m_pFirst;
+    CString m_csPath; // used as a plain prefix: ends with a path separator
+    CImageList m_ilLarge;
+    CImageList m_ilSmall;
+    int m_nErrors;
+    CString m_csErrors;
+
+private:
+    // A new entry for the (lower-case) name, not linked; null without a directory or name.
+    ImageData* LoadFile(CString csName);
+    void InitImageData(ImageData* pData);
+};
+
+// The module's one symbol list, shared by every controller object and the host.
+DERODE_API extern CSymbolImgList g_silSymbols;
+
+// ---------------------------------------------------------------------------------------------------
 // Controller object
 
 class DERODE_API CDerOdeect {
@@ -275,6 +347,26 @@ public:
 
     // 1 when this object's address text is the text form of adr; the rest of the chain is not asked.
     int operator==(const SYSADR& adr) const;
+
+    // The module's symbol list (g_silSymbols), with its results.
+    int ReadImage(CString csName, HICON hIcon);
+    HICON GetImage(CString csName, int bSmall);
+    int SetSymbolPath(CString csPath);
+    CString GetSymbolPath();
+
+    // Makes sure the controller of key exists and has the parameter view key names: positive on
+    // success, -1 no window handle, -2 incomplete key, -3 the parameter view exists, -4 no tooltip
+    // control or parameter view, -5 the address belongs to another type name.
+    int Create(APPLKEY& key);
+
+    // The boolean texts of the whole module, when both are given (the chain's, the parameter views'
+    // and the views').
+    void SetBoolText(CString csOn, CString csOff);
+
+    // The link to another mimic of the parameter view key names (address, mimic name, position);
+    // nRef 0 removes it. GetMimicRef gives 0xFFFF when there is no such parameter view.
+    void SetMimicRef(const APPLKEY& key, unsigned short nRef, const CString& csMimic);
+    unsigned short GetMimicRef(const APPLKEY& key, CString& csMimic) const;
 
     static CWnd* m_pWnd;
     static CToolTipCtrl* m_pToolTip;
@@ -294,4 +386,13 @@ protected:
     CParmViewCoordinator* m_pCurParmView = nullptr;
     CDerOdeect* m_pNext = nullptr;
     int m_bFirstUpdate = 1;
+
+    // The parameter view of this element with key's type name, mimic name and position, when key's
+    // address and type name are this element's; else null.
+    CParmViewCoordinator* ParmViewExist(const APPLKEY& key);
+
+private:
+    // The title view of the parameter view at key's mimic name and position of the first element with
+    // key's address; null when there is none.
+    CParmTitleView* FindTitleView(const APPLKEY& key) const;
 };
