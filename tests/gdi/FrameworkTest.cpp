@@ -1,0 +1,130 @@
+// The framework's drawing classes: ownership of handles, previous objects from selection, temporary
+// wrappers, and the host extras that write pictures.
+#include "GdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <platform/CString.h>
+#include <platform/DC.h>
+#include <platform/Display.h>
+#include <platform/GdiObjects.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(Framework, ObjectsDeleteTheirHandles) {
+    HGDIOBJ handle = nullptr;
+    {
+        CPen pen(PS_SOLID, 2, RGB(1, 2, 3));
+        handle = pen.GetSafeHandle();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(CGdiObject::FromHandle(handle), &pen);
+        EXPECT_FALSE(pen.CreatePen(PS_SOLID, 1, 0)) << "one handle per object";
+    }
+    EXPECT_EQ(GetObjectType(handle), 0u) << "the destructor deleted it";
+    CBrush brush;
+    EXPECT_FALSE(brush.DeleteObject());
+    ASSERT_TRUE(brush.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0)));
+    LOGBRUSH lb{};
+    EXPECT_EQ(brush.GetLogBrush(&lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbHatch, static_cast<std::uintptr_t>(HS_DIAGCROSS));
+    HGDIOBJ raw = brush.Detach();
+    EXPECT_EQ(brush.GetSafeHandle(), nullptr);
+    EXPECT_TRUE(DeleteObject(raw));
+}
+
+TEST(Framework, SelectObjectReturnsThePreviousObject) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+    CPen* stock = dc.SelectObject(&red);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->GetSafeHandle(), GetStockObject(BLACK_PEN)) << "a temporary wrapper of the stock pen";
+    EXPECT_EQ(stock->GetRuntimeClass(), RUNTIME_CLASS(CPen));
+    EXPECT_EQ(dc.SelectObject(&blue), &red) << "the attached object itself";
+    EXPECT_EQ(dc.GetCurrentPen(), &blue);
+    EXPECT_EQ(dc.SelectStockObject(BLACK_PEN), &blue);
+    EXPECT_EQ(dc.SelectObject(static_cast<CPen*>(nullptr)), nullptr);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 3, 3));
+    BITMAP bm{};
+    bitmap.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1) << "compatible with a fresh memory context: monochrome";
+    CBitmap* first = dc.SelectObject(&bitmap);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(dc.SelectObject(first), &bitmap);
+    CGdiObject::DeleteTempMap();
+    dc.DeleteDC();
+    EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+}
+
+TEST(Framework, TemporaryWrappersFollowTheirHandles) {
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    CPen* wrapper = CPen::FromHandle(pen);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(CPen::FromHandle(pen), wrapper);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(CGdiObject::FromHandle(pen), nullptr) << "no wrapper outlives its handle";
+    CPen owner;
+    HPEN other = CreatePen(PS_SOLID, 1, 0);
+    CPen::FromHandle(other);
+    EXPECT_TRUE(owner.Attach(other)) << "the owner takes over from a temporary wrapper";
+    EXPECT_EQ(CPen::FromHandle(other), &owner);
+    CPen second;
+    EXPECT_FALSE(second.Attach(other)) << "a handle has one owner";
+    EXPECT_EQ(CDC::FromHandle(nullptr), nullptr);
+}
+
+TEST(Framework, ContextMembers) {
+    MemorySurface s(30, 20);
+    CDC* dc = CDC::FromHandle(s.dc());
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(CDC::FromHandle(s.dc()), dc);
+    dc->FillSolidRect(2, 2, 3, 3, RGB(0, 0, 255));
+    EXPECT_EQ(s.At(4, 4), RGB(0, 0, 255));
+    EXPECT_EQ(s.At(5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(dc->GetBkColor(), RGB(0, 0, 255)) << "FillSolidRect leaves its colour as background colour";
+    EXPECT_EQ(dc->SetMapMode(MM_TEXT), MM_TEXT);
+    EXPECT_EQ(dc->SetMapMode(MM_LOMETRIC), 0) << "only the text mapping mode";
+    EXPECT_EQ(dc->SetBkMode(TRANSPARENT), OPAQUE);
+    const CString text("4.2");
+    const CSize extent = dc->GetTextExtent(text);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_EQ(dc->GetTextExtent("4.2", 3), extent);
+    EXPECT_EQ(dc->MoveTo(5, 5), CPoint(0, 0));
+    EXPECT_EQ(dc->GetCurrentPosition(), CPoint(5, 5));
+    EXPECT_EQ(dc->SetViewportOrg(1, 1), CPoint(0, 0));
+    EXPECT_EQ(dc->GetViewportOrg(), CPoint(1, 1));
+    EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSX), 96);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(120, "Arial", dc));
+    CFont* previous = dc->SelectObject(&font);
+    EXPECT_GT(dc->GetTextExtent(text).cy, extent.cy);
+    dc->SelectObject(previous);
+}
+
+TEST(Framework, PicturesAsPngFiles) {
+    MemorySurface s(5, 4, RGB(10, 20, 30));
+    const auto dir = std::filesystem::temp_directory_path() / "gdi-png-test";
+    std::filesystem::create_directories(dir);
+    const std::string dcFile = (dir / "dc.png").string();
+    const std::string bitmapFile = (dir / "bitmap.png").string();
+    ASSERT_TRUE(PlatformSaveDCPng(s.dc(), dcFile.c_str()));
+    ASSERT_TRUE(PlatformSaveBitmapPng(s.bitmap(), bitmapFile.c_str()));
+    for (const std::string& file : {dcFile, bitmapFile}) {
+        std::ifstream in(file, std::ios::binary);
+        char signature[8]{};
+        in.read(signature, 8);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG") << file;
+    }
+    EXPECT_FALSE(PlatformSaveDCPng(s.dc(), (dir / "missing-dir" / "x.png").string().c_str()));
+    EXPECT_FALSE(PlatformSaveBitmapPng(nullptr, bitmapFile.c_str()));
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(PlatformSetDisplayMode(7));
+    EXPECT_FALSE(PlatformSetScreenSize(0, 10));
+}
+
+} // namespace
