@@ -7,6 +7,9 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MessageCalls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageQueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Painting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RectTracker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RectTrackerDraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RectTrackerTrack.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollBars.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Timers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToolTipControl.cpp

@@ -8,7 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+#include <platform/Geometry.h>
+
+inline void PrintTo(const RECT& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+inline void PrintTo(const CRect& r, std::ostream* os) {
+    PrintTo(static_cast<const RECT&>(r), os);
+}
+inline void PrintTo(const CPoint& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 
 struct Received {
     HWND hwnd;
