@@ -5,6 +5,7 @@
 #include "gdi/DrawingObjects.h"
 
 #include "codecs/PngCodec.h"
+#include "text/FontEngine.h"
 
 #include <platform/Display.h>
 
@@ -63,4 +64,8 @@ BOOL PlatformSaveDCPng(HDC hDC, LPCSTR lpszPath) {
     if (!dc)
         return FALSE;
     return savePng(*dc->surface, dc->area.intersected(dc->surface->pixels.bounds()), lpszPath);
+}
+
+void PlatformDropGlyphCaches() {
+    text::FontEngine::instance().dropGlyphCaches();
 }

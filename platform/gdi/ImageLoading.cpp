@@ -16,6 +16,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 using namespace gdi;
@@ -26,6 +27,18 @@ constexpr int kIconSize = 32;
 
 thread_local std::string t_problem;
 
+// Joins the pieces of a reason (built by appending: GCC 12 misreads chains of string additions).
+std::string reason(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view p : parts)
+        text.append(p);
+    return text;
+}
+
+std::string sizeText(int width, int height) {
+    return reason({std::to_string(width), "x", std::to_string(height)});
+}
+
 template <typename H> H fail(std::string reason) {
     t_problem = std::move(reason);
     return nullptr;
@@ -35,7 +48,7 @@ std::string nameText(LPCSTR name) {
     if (!name)
         return "(null)";
     if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        return reason({"#", std::to_string(reinterpret_cast<std::uintptr_t>(name))});
     return name;
 }
 
@@ -43,14 +56,14 @@ std::string nameText(LPCSTR name) {
 std::span<const std::uint8_t> resourceBytes(HINSTANCE hInst, LPCSTR name, LPCSTR type) {
     HRSRC info = FindResource(hInst, name, type);
     if (!info) {
-        t_problem = "the module has no resource " + nameText(name) + " of that type";
+        t_problem = reason({"the module has no resource ", nameText(name), " of that type"});
         return {};
     }
     HGLOBAL data = LoadResource(hInst, info);
     const void* bytes = data ? LockResource(data) : nullptr;
     const DWORD size = SizeofResource(hInst, info);
     if (!bytes || size == 0) {
-        t_problem = "the resource " + nameText(name) + " is empty";
+        t_problem = reason({"the resource ", nameText(name), " is empty"});
         return {};
     }
     return {static_cast<const std::uint8_t*>(bytes), size};
@@ -76,8 +89,7 @@ HICON iconFromBytes(std::span<const std::uint8_t> bytes, int cx, int cy, UINT fu
     const int width = askX ? askX : icon.width;
     const int height = askY ? askY : icon.height;
     if (width > 1024 || height > 1024)
-        return fail<HICON>("icon size " + std::to_string(width) + "x" + std::to_string(height) +
-                           " is too large");
+        return fail<HICON>(reason({"icon size ", sizeText(width, height), " is too large"}));
     return addIcon(scaledIconImage(image, width, height), shared);
 }
 
@@ -92,8 +104,7 @@ HBITMAP bitmapFromImage(const codecs::BmpImage& bmp, int cx, int cy, UINT fuLoad
     const int height = cy ? cy : bmp.height;
     SurfacePtr surface = makeSurface(width, height, format);
     if (!surface)
-        return fail<HBITMAP>("bitmap size " + std::to_string(width) + "x" + std::to_string(height) +
-                             " is refused");
+        return fail<HBITMAP>(reason({"bitmap size ", sizeText(width, height), " is refused"}));
     gfx::Bitmap pixels(bmp.width, bmp.height, gfx::PixelFormat::Rgb32);
     for (int y = 0; y < bmp.height; ++y)
         for (int x = 0; x < bmp.width; ++x)
@@ -135,7 +146,7 @@ HANDLE loadUncached(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UIN
             HICON stock = IS_INTRESOURCE(name)
                               ? stockIcon(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name)))
                               : nullptr;
-            return stock ? stock : fail<HICON>("no stock icon " + nameText(name));
+            return stock ? stock : fail<HICON>(reason({"no stock icon ", nameText(name)}));
         }
         const std::span<const std::uint8_t> bytes = resourceBytes(hInst, name, RT_GROUP_ICON);
         return bytes.empty() ? nullptr : iconFromBytes(bytes, cx, cy, fuLoad, shared);

@@ -25,3 +25,6 @@ PLATFORM_API BOOL PlatformSetScreenSize(int cx, int cy);
 PLATFORM_API BOOL PlatformSaveBitmapPng(HBITMAP hBitmap, LPCSTR lpszPath);
 // The same for the pixels a context draws on (its bitmap, window or screen area).
 PLATFORM_API BOOL PlatformSaveDCPng(HDC hDC, LPCSTR lpszPath);
+
+// Forgets every rasterised glyph, so the next text output rasterises afresh (for measurements).
+PLATFORM_API void PlatformDropGlyphCaches();
