@@ -6,6 +6,12 @@
 #include <platform/DC.h>
 #include <platform/Gdi.h>
 #include <platform/Icons.h>
+#include <platform/Resources.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -136,6 +142,47 @@ TEST(Icons, StockLogoIsSharedAndStandardSized) {
     EXPECT_LT(s.Count(kRed), 32 * 32) << "something of the logo shows";
     EXPECT_EQ(LoadIcon(nullptr, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(1234))), nullptr);
     EXPECT_STRNE(PlatformGetImageLoadProblem(), "");
+}
+
+int iconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bm{};
+    GetObject(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}
+
+TEST(Icons, FromAModulesIconGroups) {
+    // Icon groups are the bytes of an icon file; this one holds a 16 and a 32 image.
+    std::ifstream in(std::filesystem::path(DERODE_SHARED_TESTDATA) / "icons" / "icotool-quad-8bpp.ico",
+                     std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const PLATFORM_RESOURCE table[] = {{RT_GROUP_ICON, 131, bytes.data(), static_cast<DWORD>(bytes.size())}};
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x5150));
+    ASSERT_TRUE(PlatformAttachResources(module, table, 1));
+    HICON standard = LoadIcon(module, MAKEINTRESOURCE(131));
+    ASSERT_NE(standard, nullptr) << PlatformGetImageLoadProblem();
+    EXPECT_EQ(iconWidth(standard), 32);
+    EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(131)), standard) << "shared";
+    HICON natural =
+        static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(131), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    EXPECT_EQ(iconWidth(natural), 16) << "no size asked: the first image's";
+    HICON sized =
+        static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(131), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    EXPECT_EQ(iconWidth(sized), 32);
+    MemorySurface s(32, 32);
+    ASSERT_TRUE(DrawIconEx(s.dc(), 0, 0, sized, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(s.At(4, 4), kRed);
+    EXPECT_EQ(s.At(28, 28), kWhite);
+    EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(132)), nullptr);
+    EXPECT_STRNE(PlatformGetImageLoadProblem(), "");
+    DestroyIcon(natural);
+    DestroyIcon(sized);
+    PlatformDetachResources(module);
 }
 
 } // namespace
