@@ -1,6 +1,8 @@
 // CDIB: the 8-bit picture of the palette display path.
 #include "DIB.h"
 
+#include "IndexTranslation.h"
+
 #include <platform/DC.h>
 #include <platform/Exception.h>
 #include <platform/GdiObjects.h>
@@ -273,13 +275,6 @@ int ReadBitmapFile(CFile& file, BlockPtr& block) {
     return CDIB::kLoaded;
 }
 
-// ---- Pixel work ----------------------------------------------------------------------------------
-// One table look-up per pixel byte.
-void TranslatePixels(BYTE* pBits, std::size_t nBytes, const BYTE (&abyMap)[CDIB::kColorSlots]) {
-    for (std::size_t i = 0; i < nBytes; ++i)
-        pBits[i] = abyMap[pBits[i]];
-}
-
 // ---- Archive -------------------------------------------------------------------------------------
 // Reads nCount bytes, growing the block as they arrive, so a count that the archive cannot back
 // costs no more memory than the bytes that are there. False when the archive ends first; null block
@@ -417,7 +412,7 @@ int CDIB::MapColorsToPalette(CPalette* pPalette) {
             pPalette->GetNearestPaletteIndex(RGB(pSlots[i].rgbRed, pSlots[i].rgbGreen, pSlots[i].rgbBlue));
         abyMap[i] = nIndex < static_cast<UINT>(nEntries) ? static_cast<BYTE>(nIndex) : 0;
     }
-    TranslatePixels(GetBitsAddress(), static_cast<std::size_t>(RowsLength(GetWidth(), GetHeight())), abyMap);
+    TranslateIndices(GetBitsAddress(), static_cast<std::size_t>(RowsLength(GetWidth(), GetHeight())), abyMap);
 
     PALETTEENTRY aEntries[kColorSlots] = {};
     const UINT nGot = pPalette->GetPaletteEntries(0, kColorSlots, aEntries);

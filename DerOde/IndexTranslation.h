@@ -1,0 +1,13 @@
+// Replacing every byte of a block of colour-table indices by its entry in a 256-byte translation
+// table: the pixel work of re-indexing a picture to a palette.
+#pragma once
+
+#include <platform/WinTypes.h>
+
+#include <cstddef>
+
+// The fastest form the processor runs; same result as TranslateIndicesSimple.
+void TranslateIndices(BYTE* pIndices, std::size_t nBytes, const BYTE (&abyTable)[256]);
+
+// One table look-up per byte.
+void TranslateIndicesSimple(BYTE* pIndices, std::size_t nBytes, const BYTE (&abyTable)[256]);

@@ -1,0 +1,173 @@
+// The 8-bit picture's pixel work against memcpy of the same bytes, and loading a large 8-bit file
+// through CDIB, through the layer's LoadImage and through stb_image, side by side.
+#include <DIB.h>
+
+#include <platform/GdiObjects.h>
+#include <platform/Icons.h>
+
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 2048;
+
+// A picture whose indices vary over the whole table.
+void FillPicture(CDIB& dib, int nSide) {
+    dib.Create(nSide, nSide);
+    BYTE* pBits = dib.GetBitsAddress();
+    const auto nRow = static_cast<std::size_t>(dib.GetStorageWidth());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(nSide); ++y)
+        for (std::size_t x = 0; x < nRow; ++x)
+            pBits[y * nRow + x] = static_cast<BYTE>(x * 7 + y * 13 + (x * y >> 5));
+    for (int i = 0; i < 256; ++i)
+        dib.GetClrTabAddress()[i] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i), 0};
+}
+
+std::size_t PixelBytes(int nSide) {
+    return static_cast<std::size_t>((nSide + 3) & ~3) * static_cast<std::size_t>(nSide);
+}
+
+// The reference copy. The destination starts 64 bytes into its buffer: two page-aligned blocks make
+// the processor's string copy stall on 4 KiB aliasing, which would flatter every comparison with it.
+void MemcpyOf(benchmark::State& state, std::size_t nBytes) {
+    std::vector<BYTE> source(nBytes, 1), dest(nBytes + 64);
+    for (auto _ : state) {
+        std::memcpy(dest.data() + 64, source.data(), nBytes);
+        benchmark::DoNotOptimize(dest.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * nBytes));
+}
+
+// ---- MapColorsToPalette ------------------------------------------------------------------------------
+
+void BM_MapColorsToPalette(benchmark::State& state) {
+    const int nSide = static_cast<int>(state.range(0));
+    CDIB dib;
+    FillPicture(dib, nSide);
+    std::vector<BYTE> storage(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* pLog = reinterpret_cast<LOGPALETTE*>(storage.data());
+    pLog->palVersion = 0x300;
+    pLog->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        pLog->palPalEntry[i] =
+            PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 5), static_cast<BYTE>(i), 0};
+    CPalette palette;
+    palette.CreatePalette(pLog);
+    for (auto _ : state) {
+        dib.MapColorsToPalette(&palette);
+        benchmark::DoNotOptimize(dib.GetBitsAddress());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(nSide)));
+}
+
+void BM_MapColorsToPalette_Memcpy(benchmark::State& state) {
+    MemcpyOf(state, PixelBytes(static_cast<int>(state.range(0))));
+}
+
+// ---- CopyBits ------------------------------------------------------------------------------------
+
+void CopyBitsOf(benchmark::State& state, int nTransparent) {
+    const int nSide = static_cast<int>(state.range(0));
+    CDIB source, dest;
+    FillPicture(source, nSide);
+    FillPicture(dest, nSide);
+    for (auto _ : state) {
+        source.CopyBits(&dest, 0, 0, nSide, nSide, 0, 0, nTransparent);
+        benchmark::DoNotOptimize(dest.GetBitsAddress());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * nSide * nSide);
+}
+
+void BM_CopyBits(benchmark::State& state) {
+    CopyBitsOf(state, -1);
+}
+
+void BM_CopyBits_Transparent(benchmark::State& state) {
+    CopyBitsOf(state, 0);
+}
+
+// The same rows as one block.
+void BM_CopyBits_Memcpy(benchmark::State& state) {
+    const auto nSide = static_cast<std::size_t>(state.range(0));
+    MemcpyOf(state, nSide * nSide);
+}
+
+// ---- Loading an 8-bit file ---------------------------------------------------------------------------
+
+const std::string& LargeFile() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "derode-bench-dib-8bit.bmp";
+        CDIB dib;
+        FillPicture(dib, kSide);
+        const auto nPixels = static_cast<DWORD>(PixelBytes(kSide));
+        BITMAPFILEHEADER fh{0x4D42, 14 + 1064 + nPixels, 0, 0, 14 + 1064};
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+        out.write(reinterpret_cast<const char*>(dib.GetBitmapInfoAddress()), 1064 + nPixels);
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_Load8_CDIB(benchmark::State& state) {
+    CDIB dib;
+    for (auto _ : state) {
+        if (dib.Load(LargeFile().c_str()) != 1) {
+            state.SkipWithError("CDIB::Load refused the file");
+            break;
+        }
+        benchmark::DoNotOptimize(dib.GetBitsAddress());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+}
+
+void BM_Load8_LoadImage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto hBitmap = static_cast<HBITMAP>(LoadImage(nullptr, LargeFile().c_str(), IMAGE_BITMAP, 0, 0,
+                                                      LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        if (!hBitmap) {
+            state.SkipWithError("LoadImage refused the file");
+            break;
+        }
+        benchmark::DoNotOptimize(hBitmap);
+        DeleteObject(hBitmap);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+}
+
+void BM_Load8_Stb(benchmark::State& state) {
+    for (auto _ : state) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load(LargeFile().c_str(), &w, &h, &n, 0);
+        if (!pixels) {
+            state.SkipWithError(stbi_failure_reason());
+            break;
+        }
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+}
+
+BENCHMARK(BM_MapColorsToPalette)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapColorsToPalette_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBits)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBits_Transparent)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBits_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load8_CDIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load8_LoadImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load8_Stb)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
