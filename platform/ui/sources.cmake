@@ -6,6 +6,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LastError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageCalls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageQueue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ModuleLoader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Painting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RectTracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RectTrackerDraw.cpp
