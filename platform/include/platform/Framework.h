@@ -7,9 +7,17 @@
 #include <platform/Export.h>
 #include <platform/File.h>
 #include <platform/Geometry.h>
+#include <platform/LastError.h>
 #include <platform/MessageBox.h>
+#include <platform/Messages.h>
 #include <platform/Module.h>
+#include <platform/ModuleLoader.h>
 #include <platform/Object.h>
 #include <platform/Profile.h>
+#include <platform/RectTracker.h>
 #include <platform/Resources.h>
+#include <platform/Timers.h>
+#include <platform/ToolTip.h>
 #include <platform/WinTypes.h>
+#include <platform/Window.h>
+#include <platform/Wnd.h>
