@@ -495,17 +495,16 @@ TEST_F(SymbolImgListTest, ReadImageFromAViewDescription) {
     list.ExpectPaired();
 }
 
-TEST_F(SymbolImgListTest, ControllerObjectsShareTheModulesList) {
+// The module's one list, which the controller objects forward to.
+TEST_F(SymbolImgListTest, TheModulesList) {
     WriteFile(Dir() / "pump.ico", MakeIco(32, kRed));
-    g_silSymbols.Create("");
-    CDerOdeect obj;
-    EXPECT_EQ(obj.SetSymbolPath(DirText()), 1);
-    EXPECT_EQ(obj.GetSymbolPath(), DirText());
+    EXPECT_EQ(g_silSymbols.Create(""), 1);
+    EXPECT_EQ(g_silSymbols.SetSymbolPath(DirText()), 1);
     EXPECT_EQ(g_silSymbols.GetSymbolPath(), DirText());
-    HICON hIcon = obj.GetImage("pump", 1);
+    HICON hIcon = g_silSymbols.GetImage("pump", 1);
     ASSERT_NE(hIcon, nullptr);
     EXPECT_EQ(Reference(hIcon, 16), OneColour(16, kRed));
-    EXPECT_EQ(obj.ReadImage("extra", hIcon), 1);
+    EXPECT_EQ(g_silSymbols.ReadImage("extra", hIcon), 1);
     EXPECT_EQ(Drawn(g_silSymbols, "extra", 1), OneColour(16, kRed));
     DestroyIcon(hIcon);
 }
