@@ -8,6 +8,7 @@
 #include <platform/Gdi.h>
 
 #include <algorithm>
+#include <span>
 
 using namespace gdi;
 
@@ -47,11 +48,14 @@ void drawDib(DcObject& dc, const DibSource& source, int width, const DibDraw& d)
     gfx::Bitmap pixels(target.width(), target.height(),
                        dc.surface->format == SurfaceFormat::Rgb32 ? gfx::PixelFormat::Rgb32
                                                                   : gfx::PixelFormat::Indexed8);
+    const std::span<const int> columns(xs.data() + (target.left - d.dst.left),
+                                       static_cast<std::size_t>(target.width()));
     for (int y = 0; y < target.height(); ++y) {
         const int sy = ys[static_cast<std::size_t>(target.top - d.dst.top + y)];
-        for (int x = 0; x < target.width(); ++x)
-            pixels.setPixel(x, y,
-                            source.value(xs[static_cast<std::size_t>(target.left - d.dst.left + x)], sy));
+        if (pixels.format() == gfx::PixelFormat::Rgb32)
+            source.readRow(sy, columns, reinterpret_cast<std::uint32_t*>(pixels.rowBytes(y)));
+        else
+            source.readRow(sy, columns, pixels.rowBytes(y));
     }
     runRasterOp(dc, target, d.rop, &pixels, {0, 0});
 }

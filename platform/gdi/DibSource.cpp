@@ -173,4 +173,25 @@ std::uint32_t DibSource::value(int x, int y) const {
     return deviceImageColor(m_dc, rgb);
 }
 
+template <typename Out> void DibSource::readRowAs(int y, std::span<const int> xs, Out* out) const {
+    const auto n = xs.size();
+    if (m_decoded || m_layout.bitCount > 8 || m_layout.bitCount < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<Out>(value(xs[i], y));
+        return;
+    }
+    // 8 bits in place: one table look-up a pixel.
+    const std::uint8_t* r = row(y);
+    const std::uint32_t* lut = m_lut.data();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<Out>(lut[r[xs[i]]]);
+}
+
+void DibSource::readRow(int y, std::span<const int> xs, std::uint32_t* out) const {
+    readRowAs(y, xs, out);
+}
+void DibSource::readRow(int y, std::span<const int> xs, std::uint8_t* out) const {
+    readRowAs(y, xs, out);
+}
+
 } // namespace gdi

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,13 @@ public:
     // The surface pixel value of source pixel (x, y), y counted from the top; inside the available rows.
     std::uint32_t value(int x, int y) const;
 
+    // The surface pixel values of source row y at the columns xs (each inside the bitmap), written to
+    // out as 32-bit or 8-bit pixels: the row-at-a-time twin of value().
+    void readRow(int y, std::span<const int> xs, std::uint32_t* out) const;
+    void readRow(int y, std::span<const int> xs, std::uint8_t* out) const;
+
 private:
+    template <typename Out> void readRowAs(int y, std::span<const int> xs, Out* out) const;
     std::uint32_t indexAt(int x, int y) const;
     const std::uint8_t* row(int y) const;
 

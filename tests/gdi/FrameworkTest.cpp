@@ -127,4 +127,22 @@ TEST(Framework, PicturesAsPngFiles) {
     EXPECT_FALSE(PlatformSetScreenSize(0, 10));
 }
 
+TEST(Framework, ScreenContextsAndScreenSize) {
+    ASSERT_TRUE(PlatformSetScreenSize(64, 48));
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 64);
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 48);
+    EXPECT_EQ(GetObjectType(screen), OBJ_DC);
+    EXPECT_EQ(GetPixel(screen, 63, 47), RGB(255, 255, 255)) << "a new screen is white";
+    EXPECT_EQ(GetPixel(screen, 64, 0), CLR_INVALID);
+    SetPixel(screen, 5, 5, RGB(1, 2, 3));
+    CDC display;
+    ASSERT_TRUE(display.CreateDC("DISPLAY", nullptr, nullptr, nullptr));
+    EXPECT_EQ(display.GetPixel(5, 5), RGB(1, 2, 3)) << "every screen context draws on the one screen";
+    EXPECT_FALSE(CreateDC("PRINTER", nullptr, nullptr, nullptr));
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    display.DeleteDC();
+    ASSERT_TRUE(PlatformSetScreenSize(1600, 1200));
+}
+
 } // namespace
