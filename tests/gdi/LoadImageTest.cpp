@@ -55,6 +55,28 @@ TEST(LoadImageBitmaps, GoodSuiteMatchesThePeerThroughDibSections) {
     EXPECT_GT(compared, 10);
 }
 
+TEST(LoadImageBitmaps, QuestionableAndRelatedFilesLoadOrFailCleanly) {
+    for (const char* set : {"questionable", "related"}) {
+        const fs::path dir = kTestData / "bmpsuite" / set;
+        if (!fs::exists(dir))
+            continue;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string path = entry.path().string();
+            HBITMAP bitmap = static_cast<HBITMAP>(
+                LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+            if (!bitmap) {
+                EXPECT_STRNE(PlatformGetImageLoadProblem(), "") << path;
+                continue;
+            }
+            BITMAP bm{};
+            EXPECT_EQ(GetObject(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm)) << path;
+            EXPECT_GT(bm.bmWidth, 0) << path;
+            EXPECT_NE(bm.bmBits, nullptr) << path;
+            DeleteObject(bitmap);
+        }
+    }
+}
+
 TEST(LoadImageBitmaps, DeviceBitmapsScalingAndFailures) {
     const std::string pal8 = (kTestData / "bmpsuite" / "good" / "pal8.bmp").string();
     HBITMAP ddb = static_cast<HBITMAP>(LoadImage(nullptr, pal8.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));

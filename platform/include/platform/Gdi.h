@@ -3,7 +3,8 @@
 //
 // Handles are checked against the layer's handle table: a stale, deleted or wrong-type handle is
 // refused with the documented failure value of the call (NULL, 0, FALSE, CLR_INVALID, GDI_ERROR),
-// never dereferenced. Only the text mapping mode MM_TEXT is supported.
+// never dereferenced. Only the text mapping mode MM_TEXT is supported. Like the rest of the layer, the
+// calls belong to the one user-interface thread.
 #pragma once
 
 #include <platform/Export.h>
@@ -114,6 +115,8 @@ inline constexpr BYTE FF_ROMAN = 0x10;
 inline constexpr BYTE FF_SWISS = 0x20;
 inline constexpr BYTE FF_MODERN = 0x30;
 
+// Fonts honour the face name (through the system's font substitution), height, weight and italic;
+// width, escapement, orientation, underline and strike-out are kept but not drawn.
 struct LOGFONT {
     LONG lfHeight; // < 0: character (em) height in pixels; > 0: cell height; 0: default
     LONG lfWidth;
