@@ -90,8 +90,10 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
         if (ui::Window* still = ui::WindowTable::instance().find(hWnd); still && erased)
             still->erasePending = false;
     }
+    // The window may have gone while it erased.
+    const ui::Window* still = ui::WindowTable::instance().find(hWnd);
     if (lpRect)
-        *lpRect = any ? w->update : RECT{0, 0, 0, 0};
+        *lpRect = any && still ? still->update : RECT{0, 0, 0, 0};
     return any ? TRUE : FALSE;
 }
 

@@ -301,3 +301,17 @@ TEST_F(RectTrackerTest, HandleDragResizesAndKeepsTheMinimumSize) {
     EXPECT_TRUE(free.Track(&wnd, CPoint(42, 42), TRUE));
     EXPECT_EQ(free.m_rect, CRect(10, 10, 0, 0)); // inversion allowed and kept
 }
+
+TEST_F(RectTrackerTest, WindowDestroyedDuringTheDragCancelsIt) {
+    CWnd doomed;
+    ASSERT_TRUE(doomed.CreateEx(0, kClass, "", WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    drain();
+    CRectTracker t(CRect(10, 10, 30, 30), CRectTracker::dottedLine);
+    PostMessage(doomed.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(25, 25));
+    PostMessage(doomed.m_hWnd, WM_CLOSE, 0, 0);
+    PostMessage(doomed.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(25, 25));
+    EXPECT_FALSE(t.Track(&doomed, CPoint(20, 20)));
+    EXPECT_EQ(t.m_rect, CRect(10, 10, 30, 30));
+    EXPECT_EQ(doomed.m_hWnd, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
