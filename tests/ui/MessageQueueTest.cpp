@@ -162,3 +162,39 @@ TEST_F(MessageQueueTest, DispatchPendingRunsEverythingThatIsThere) {
     MSG msg;
     EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0); // the quit request was kept
 }
+
+namespace {
+
+HWND g_waitTarget = nullptr;
+DWORD g_waitTimeout = 0;
+
+// A host's wait: it brings one mouse move.
+void injectOnWait(DWORD timeout) {
+    g_waitTimeout = timeout;
+    PlatformPostMouse(g_waitTarget, WM_MOUSEMOVE, 0, 3, 4);
+}
+
+} // namespace
+
+TEST_F(MessageQueueTest, RealTimeGetMessageWaitsForATimerOrTheHostsWait) {
+    HWND h = make();
+    PlatformUseRealClock();
+    MSG msg;
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), -1); // nothing could ever come
+
+    SetTimer(h, 1, 20, nullptr);
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_GE(GetTickCount() - start, 20U);
+    KillTimer(h, 1);
+
+    g_waitTarget = h;
+    PlatformSetMessageWait(&injectOnWait);
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    PlatformSetMessageWait(nullptr);
+    EXPECT_EQ(msg.message, WM_MOUSEMOVE);
+    EXPECT_EQ(msg.hwnd, h);
+    EXPECT_EQ(g_waitTimeout, INFINITE);
+    PlatformUseManualClock();
+}
