@@ -1,6 +1,7 @@
 // The update region, painting, window contexts on the surface, scroll positions and the host's view.
 #include "RecordingWindow.h"
 
+#include <platform/Display.h>
 #include <platform/Wnd.h>
 
 #include <cstdio>
@@ -183,4 +184,28 @@ TEST_F(PaintingTest, ScrollPositionsStayInTheirRange) {
     EXPECT_EQ(GetScrollPos(h, SB_VERT), 10);
     EXPECT_EQ(SetScrollPos(h, SB_CTL, 5, TRUE), 0);
     EXPECT_FALSE(GetScrollRange(h, SB_BOTH, &lo, &hi));
+}
+
+TEST_F(PaintingTest, OnAPaletteDisplayWindowsHoldPaletteIndices) {
+    ASSERT_TRUE(PlatformSetDisplayMode(PLATFORM_DISPLAY_PALETTE256));
+    HWND h = make(6, 6);
+    PLATFORM_WINDOW_SURFACE s{};
+    ASSERT_TRUE(PlatformGetWindowSurface(h, &s));
+    EXPECT_EQ(s.bitsPerPixel, 8);
+    EXPECT_EQ(s.stride, 6);
+    HDC hdc = GetDC(h);
+    RECT all{0, 0, 6, 6};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)); // a static colour
+    FillRect(hdc, &all, red);
+    DeleteObject(red);
+    EXPECT_EQ(GetPixel(hdc, 3, 3), RGB(255, 0, 0));
+    ReleaseDC(h, hdc);
+    PALETTEENTRY entry{};
+    const BYTE index = static_cast<const BYTE*>(s.pixels)[0];
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetSystemPaletteEntries(screen, index, 1, &entry), 1U);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(RGB(entry.peRed, entry.peGreen, entry.peBlue), RGB(255, 0, 0));
+    DestroyWindow(h);
+    PlatformSetDisplayMode(PLATFORM_DISPLAY_TRUECOLOR);
 }
