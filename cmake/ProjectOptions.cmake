@@ -2,8 +2,6 @@
 
 function(derode_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
-    # GCC 12 at -O2 and above warns falsely (-Wrestrict) inside libstdc++ on "text" + std::string.
-    target_compile_options(${target} PRIVATE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
     # GCC 12 reports -Wrestrict inside libstdc++'s std::string at -O2 and above where no overlap can
     # happen (a known false positive of that compiler version), so it stays a warning there.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
