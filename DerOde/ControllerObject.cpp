@@ -1,12 +1,171 @@
-// The controller object: one per networked controller shown on the mimic.
+// The controller object: one per networked controller shown on the mimic. The head, which the host
+// creates, owns the chain of further elements; every element owns its parameter views.
+//
+// Chains may hold thousands of elements, so the walks along the chain are loops, never recursion; each
+// loop visits the elements in the order a walk element by element would.
 #include <DerOde.h>
 
-// Shared by every controller object of the module.
-CWnd* CDerOdeect::m_pWnd = nullptr;
-CToolTipCtrl* CDerOdeect::m_pToolTip = nullptr;
-int CDerOdeect::m_iToolTipCount = 0;
-CString CDerOdeect::m_csOn = "on";
-CString CDerOdeect::m_csOff = "off";
-int CDerOdeect::m_bMoveViews = 0;
-int CDerOdeect::m_bMoveParmView = 0;
-int CDerOdeect::m_bUseCustTxt = 0;
+#include "ParmViewList.h"
+
+#include <platform/ToolTip.h>
+#include <platform/Wnd.h>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr const char* kEmptyName = "EmptyZiz";
+constexpr const char* kNoAddress = "000:000";
+
+// Failures while the shared tooltip control is made; raised and dropped inside the constructor.
+constexpr const char* kToolTipAllocFailed =
+    "Cannot create new CToolTipCtrl-object in CDerOdeect::CDerOdeect() (Construction error)";
+constexpr const char* kToolTipCreateFailed =
+    "Cannot  create new CToolTipCtrl in CDerOdeect::CDerOdeect() (ToolTip->Create() Error)";
+
+// Text fields of host records need not hold a NUL, so they are read within their size only.
+template <std::size_t N> CString FieldText(const char (&field)[N]) {
+    return CString(field, static_cast<int>(strnlen(field, N)));
+}
+
+// Exact comparison; the lengths first, as most elements of a walk differ in them or in a few bytes.
+bool SameText(const CString& a, const CString& b) {
+    const int nLength = a.GetLength();
+    return nLength == b.GetLength() && std::memcmp(static_cast<const char*>(a), static_cast<const char*>(b),
+                                                   static_cast<std::size_t>(nLength)) == 0;
+}
+
+} // namespace
+
+CDerOdeect::CDerOdeect(CWnd* pWnd) {
+    m_pWnd = pWnd;
+    g_silSymbols.Create("");
+    if (m_pToolTip)
+        return;
+    try {
+        m_pToolTip = new (std::nothrow) CToolTipCtrl;
+        if (!m_pToolTip)
+            throw kToolTipAllocFailed;
+        // A control that could not be created stays in m_pToolTip; tools added to it later fail.
+        if (!m_pToolTip->Create(m_pWnd, 0))
+            throw kToolTipCreateFailed;
+        m_pToolTip->Activate(TRUE);
+    } catch (const char*) {
+        // Construction never fails because of the tooltip control.
+    }
+}
+
+CDerOdeect::~CDerOdeect() {
+    // The parameter views of the whole rest of the chain go first, front to back; then the elements
+    // behind this one are destroyed from the last to the first, and this one last of all.
+    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
+        pElement->ReleaseParmViews();
+    DeleteSuccessors();
+
+    if (m_pToolTip && (!HasWindowHandle() || m_pToolTip->GetToolCount() == 0)) {
+        delete m_pToolTip;
+        m_pToolTip = nullptr;
+        m_iToolTipCount = 0;
+    }
+    m_pCurParmView = nullptr;
+}
+
+void CDerOdeect::ReleaseParmViews() {
+    if (!m_pFirstParmView)
+        return;
+    RemoveParmViewTools(m_pFirstParmView, m_pWnd, m_pToolTip);
+    DeleteParmViewList(m_pFirstParmView);
+    m_pFirstParmView = nullptr;
+}
+
+void CDerOdeect::DeleteSuccessors() {
+    // Reverse the detached rest of the chain, then delete it head first: the last element goes first.
+    CDerOdeect* pReversed = nullptr;
+    CDerOdeect* pElement = m_pNext;
+    m_pNext = nullptr;
+    while (pElement) {
+        CDerOdeect* pNext = pElement->m_pNext;
+        pElement->m_pNext = pReversed;
+        pReversed = pElement;
+        pElement = pNext;
+    }
+    while (pReversed) {
+        CDerOdeect* pNext = pReversed->m_pNext;
+        pReversed->m_pNext = nullptr;
+        delete pReversed;
+        pReversed = pNext;
+    }
+}
+
+int CDerOdeect::HasWindowHandle() {
+    return m_pWnd && m_pWnd->GetSafeHwnd() ? 1 : 0;
+}
+
+int CDerOdeect::CreateDerOde(const APPLKEY& key) {
+    if (!HasWindowHandle())
+        return -1;
+    const CString csEmpty = kEmptyName;
+    const CString csName = FieldText(key.szName);
+    const CString csSysAdr = FieldText(key.szSysAdr);
+    int nPosition = 1;
+    for (CDerOdeect* pElement = this;; pElement = pElement->m_pNext, ++nPosition) {
+        if (SameText(pElement->m_csName, csEmpty)) {
+            pElement->m_csName = csName;
+            pElement->m_csSysAdr = csSysAdr;
+            return nPosition;
+        }
+        if (SameText(pElement->m_csSysAdr, csSysAdr) && SameText(pElement->m_csName, csName))
+            return -1;
+        if (!pElement->m_pNext)
+            pElement->m_pNext = pElement->NewSuccessor();
+    }
+}
+
+CDerOdeect* CDerOdeect::NewSuccessor() {
+    CDerOdeect* pNew = new CDerOdeect(m_pWnd);
+    HandOnTo(*pNew);
+    return pNew;
+}
+
+void CDerOdeect::HandOnTo(CDerOdeect& newElement) const {
+    // The boolean texts are shared by all elements, so a new element has them already; the scroll
+    // position is its own.
+    newElement.m_ptScroll = m_ptScroll;
+}
+
+CDerOdeect* CDerOdeect::IsEmpty() {
+    return m_csName.IsEmpty() || m_csName == kEmptyName ? this : nullptr;
+}
+
+int CDerOdeect::DeleteAllViews(int bDelToolTip) {
+    // Every element is emptied front to back (only this one may delete the control); then the
+    // elements behind this one are destroyed from the last to the first.
+    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
+        pElement->EmptyElement(pElement == this ? bDelToolTip : 0);
+    DeleteSuccessors();
+    return 1;
+}
+
+void CDerOdeect::EmptyElement(int bDelToolTip) {
+    m_bFirstUpdate = 1;
+    if (!m_pFirstParmView && !m_pToolTip)
+        return;
+    if (m_pFirstParmView) {
+        if (!bDelToolTip)
+            RemoveParmViewTools(m_pFirstParmView, m_pWnd, m_pToolTip);
+        DeleteParmViewList(m_pFirstParmView);
+    }
+    if (bDelToolTip && m_pToolTip) {
+        delete m_pToolTip;
+        m_pToolTip = nullptr;
+    }
+    m_pFirstParmView = nullptr;
+    m_pCurParmView = nullptr;
+    m_iToolTipCount = 0;
+    m_csSysAdr = kNoAddress;
+    m_bMoveParmView = 0;
+    m_bMoveViews = 0;
+    m_csName = kEmptyName;
+    m_ParIdList.RemoveAll();
+}

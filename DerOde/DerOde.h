@@ -338,10 +338,65 @@ private:
 DERODE_API extern CSymbolImgList g_silSymbols;
 
 // ---------------------------------------------------------------------------------------------------
+// Module
+
+// Names of database tables: the parameter descriptions, read by the description lookup, and two
+// tables the library only offers to the host.
+DERODE_API extern CString g_dbZizDes;
+DERODE_API extern CString g_dbNetCnf;
+DERODE_API extern CString g_dbDerOde;
+// Offered to the host; the symbol directory itself is kept by the symbol list.
+DERODE_API extern CString g_csSymbolPath;
+
+// Registers the window class "ZOREDUV" for the host's mimic windows: 1 when the class is registered
+// (also when it was registered before), else 0. The window is not used.
+DERODE_API int InitObjDll(CWnd* pWnd);
+
+// Raised to the host by value; nothing in the library catches it.
+enum ErrorCodes {
+    ecFileDialogFailed = -2, // the picture loader's file dialog was cancelled or failed
+};
+
+// Shows the database error box: text 300 of "ZOREDUV", a line feed, "nRc = " and nRc. Always 1; the
+// three texts are not used.
+DERODE_API int TranslateDbError(int nRc, CString csUnused1, CString csUnused2, CString csUnused3);
+
+// ---------------------------------------------------------------------------------------------------
 // Controller object
 
 class DERODE_API CDerOdeect {
 public:
+    // Every construction makes pWnd the host window of all controller objects; the shared tooltip
+    // control is made on it when there is none.
+    explicit CDerOdeect(CWnd* pWnd);
+    // Deletes the parameter views and the rest of the chain, then the shared tooltip control when the
+    // host window has no handle or the control holds no tools.
+    virtual ~CDerOdeect();
+    CDerOdeect(const CDerOdeect&) = delete;
+    CDerOdeect& operator=(const CDerOdeect&) = delete;
+
+    // Makes sure an element for key's address and type name exists: its position, counted from 1 at
+    // this element, or -1 when it existed already or the host window has no handle.
+    int CreateDerOde(const APPLKEY& key);
+    // This element when it has no controller yet, else null.
+    CDerOdeect* IsEmpty();
+    // Deletes every parameter view and the rest of the chain and empties this element; with
+    // bDelToolTip the shared tooltip control too. Always 1.
+    int DeleteAllViews(int bDelToolTip);
+
+    // Hands a message of the host window to the shared tooltip control once for every element of the
+    // chain: 1, or 0 without a control. WM_ACTIVATE is not relayed: it marks every parameter view for
+    // redrawing and gives 0. WM_NCDESTROY deletes the control: 1, or 0 without one.
+    int RelayEvent(MSG* pMsg);
+    // Switches the host window's tooltips and the shared control on or off: 1, or 0 without a control.
+    int ActivateToolTip(int bActivate);
+
+    // Source 1: the symbol list's record of the files that could not be loaded (their number; their
+    // names, each ended by "\n", in csError), cleared by the call. Other sources: 0, csError unchanged.
+    int GetLastError(int nSource, CString& csError);
+    // What GetLastError leaves in an empty text.
+    CString GetLastErrorText(int nSource);
+
     static CString SysAdrToStr(SYSADR adr);
     static SYSADR StrToSysAdr(CString csSysAdr);
 
@@ -395,4 +450,15 @@ private:
     // The title view of the parameter view at key's mimic name and position of the first element with
     // key's address; null when there is none.
     CParmTitleView* FindTitleView(const APPLKEY& key) const;
+
+    // The steps of the destructor and of DeleteAllViews on this element alone.
+    void ReleaseParmViews();
+    void EmptyElement(int bDelToolTip);
+    // Deletes the rest of the chain, its last element first.
+    void DeleteSuccessors();
+    // A new element for the end of the chain, with what this element hands on to it.
+    CDerOdeect* NewSuccessor();
+    void HandOnTo(CDerOdeect& newElement) const;
+    // 1 when the host window exists and has a window handle.
+    static int HasWindowHandle();
 };

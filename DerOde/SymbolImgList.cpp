@@ -2,6 +2,8 @@
 // list, loaded from the symbol directory, from the built-in icons or, failing both, the stock logo.
 #include <DerOde.h>
 
+#include "ModuleState.h"
+
 #include <platform/DC.h>
 #include <platform/Icons.h>
 #include <platform/Module.h>
@@ -9,12 +11,6 @@
 
 #include <cstring>
 #include <string_view>
-
-// The library's own module handle. Until the module's entry point stores it, the built-in icons come
-// from the current resource module.
-HINSTANCE g_hDerOdeInstance = nullptr;
-
-CSymbolImgList g_silSymbols;
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace {
 // A controller object standing for the controller with the given address text.
 class AddressedObject : public CDerOdeect {
 public:
-    explicit AddressedObject(const char* pszSysAdr) { m_csSysAdr = pszSysAdr; }
+    explicit AddressedObject(const char* pszSysAdr) : CDerOdeect(nullptr) { m_csSysAdr = pszSysAdr; }
 };
 
 const BYTE* BytesOf(const DERODEECT& obj) {
