@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The main job: builds the library, the platform stand-in, the tools and the samples (Release, no tests
+# or benchmarks), renders the showcase picture into out/ and summarises the sample plant's database.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDERODE_SANITIZE=OFF \
+    -DDERODE_BUILD_TESTS=OFF -DDERODE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build"
+
+"$build/tools/showcase/showcase" --out out >/dev/null
+echo "Showcase picture: $PWD/out/showcase.png"
+
+# The sample plant's tables, as ri32db exports them: row count, description and the first rows.
+database="$build/samples/plant/ri32.sqlite"
+echo
+echo "Sample plant database: $PWD/$database"
+"$build/tools/ri32db/ri32db" tables | while IFS= read -r line; do
+    case "$line" in
+    " "*) continue ;; # the column line under each table
+    esac
+    table=${line%%:*}
+    rows=$("$build/tools/ri32db/ri32db" export "$database" "$table" | tr -d '\r')
+    count=$(($(printf '%s\n' "$rows" | wc -l) - 1))
+    unit=rows
+    [ "$count" -eq 1 ] && unit=row
+    echo "  $table, $count $unit (${line#*: })"
+    printf '%s\n' "$rows" | sed -n '2,4s/^/      /p'
+    if [ "$count" -gt 3 ]; then echo "      ..."; fi
+done
