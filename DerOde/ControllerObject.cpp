@@ -149,8 +149,8 @@ int CDerOdeect::DeleteAllViews(int bDelToolTip) {
 
 void CDerOdeect::EmptyElement(int bDelToolTip) {
     m_bFirstUpdate = 1;
-    if (!m_pFirstParmView && !m_pToolTip)
-        return;
+    // Emptied also when it has neither parameter views nor a control to work on (after WM_NCDESTROY,
+    // say): an element left named would stay in the chain as a controller without views.
     if (m_pFirstParmView) {
         if (!bDelToolTip)
             RemoveParmViewTools(m_pFirstParmView, m_pWnd, m_pToolTip);

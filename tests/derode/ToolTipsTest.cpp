@@ -67,7 +67,7 @@ TEST_F(ToolTipsTest, WmNcDestroyDeletesTheControlOnce) {
     MSG ncDestroy{wnd.GetSafeHwnd(), WM_NCDESTROY, 0, 0, 0, {0, 0}};
     EXPECT_EQ(head->RelayEvent(&ncDestroy), 1);
     EXPECT_EQ(Tip(), nullptr);
-    EXPECT_EQ(CDerOdeect::m_iToolTipCount, 4); // ids go on from the old counter
+    EXPECT_EQ(CDerOdeect::m_iToolTipCount, 4); // ids would go on from the old counter
     EXPECT_EQ(head->RelayEvent(&ncDestroy), 0);
 
     // Without a control nothing is relayed or switched.
@@ -76,6 +76,13 @@ TEST_F(ToolTipsTest, WmNcDestroyDeletesTheControlOnce) {
     wnd.EnableToolTips(TRUE);
     EXPECT_EQ(head->ActivateToolTip(0), 0);
     EXPECT_TRUE(wnd.PlatformToolTipsEnabled()); // the window was not touched
+
+    // Without a control the chain is emptied all the same.
+    EXPECT_EQ(head->DeleteAllViews(0), 1);
+    EXPECT_EQ(ChainReader::Length(*head), 1);
+    EXPECT_EQ(ChainReader::Name(*head), "EmptyZiz");
+    EXPECT_EQ(ChainReader::SysAdr(*head), "000:000");
+    EXPECT_EQ(CDerOdeect::m_iToolTipCount, 0);
 
     // The next construction makes a new control.
     CDerOdeect other(&wnd);
