@@ -1,0 +1,143 @@
+// The base of every view: one graphical element of a parameter view (a symbol, a text, a picture or
+// the title). The views of a parameter view form a singly linked chain; each view owns the next one,
+// and most operations act on the view and then pass the same call on, so that one call on the first
+// view reaches the whole chain. A chain holds the few views of one parameter view, so the walks are
+// plain recursion.
+#pragma once
+
+#include <DerOde.h>
+
+#include <platform/DC.h>
+#include <platform/RectTracker.h>
+#include <platform/ToolTip.h>
+#include <platform/Wnd.h>
+
+#include <cstddef>
+
+// Bits of a view's m_nFlags: the parameter flags as applied to the view.
+inline constexpr UINT nViewSnapToGrid = 0x0001; // snap to the 16-unit grid when dropped
+inline constexpr UINT nViewWaiting = 0x0002;    // no value yet: "InitWait" is drawn over the view
+inline constexpr UINT nViewCrossed = 0x0008;    // invalid: both diagonals are drawn
+inline constexpr UINT nViewSelected = 0x0020;   // selected (title view)
+inline constexpr UINT nViewSmall = 0x0100;      // symbols 16 by 16 instead of 32 by 32
+inline constexpr UINT nViewOutOfRange = 0x0200; // the cell holds fCellOutOfRange
+
+// What a value cell holds before the first value, and when its value is out of range.
+inline constexpr float fCellNoValue = -1e8f;
+inline constexpr float fCellOutOfRange = 1e8f;
+
+// Kind codes of the concrete views (DERODEECT.byKind); 4 is a bare base view.
+inline constexpr int nKindSymbol = 0;
+inline constexpr int nKindText = 1;
+inline constexpr int nKindTitle = 2;
+inline constexpr int nKindPicture = 3;
+inline constexpr int nKindNone = 4;
+
+// The tool identifier of a view that has no tool.
+inline constexpr UINT nNoTool = 0xFFFFFFFF;
+
+#pragma pack(push, 1)
+// Selects the views that Highlight tints: every view when the three parameter bytes are 0xFF, else
+// the views of that parameter whose rectangle holds the point, provided szSysAdr is an address text.
+struct VIEWSELECT {
+    char szSysAdr[8];
+    BYTE byParId1;
+    BYTE byParId2;
+    BYTE byParId3;
+    BYTE byUnused;
+    WORD nPointX;
+    WORD nPointY;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(VIEWSELECT) == 16);
+static_assert(offsetof(VIEWSELECT, szSysAdr) == 0 && offsetof(VIEWSELECT, byParId1) == 8);
+static_assert(offsetof(VIEWSELECT, byParId2) == 9 && offsetof(VIEWSELECT, byParId3) == 10);
+static_assert(offsetof(VIEWSELECT, byUnused) == 11 && offsetof(VIEWSELECT, nPointX) == 12);
+static_assert(offsetof(VIEWSELECT, nPointY) == 14);
+
+// m_rect (from the tracker) is the view's rectangle in mimic units; m_nStyle its frame. The view
+// classes are exported for the library's tests only: they are not part of DerOde.h.
+class DERODE_API CObjView : public CRectTracker {
+public:
+    // Origin (x, y); the cell, when given, is set to fCellNoValue.
+    CObjView(int x, int y, float* pValue);
+    // Deletes the rest of the chain.
+    ~CObjView() override;
+    CObjView(const CObjView&) = delete;
+    CObjView& operator=(const CObjView&) = delete;
+
+    // ---- Own virtual operations, in the order of their slots ----
+    // Lays out the texts of the chain (text views); the base passes the call on.
+    virtual void LayoutChain(CDC* pDC, CSize* pszLeadMax, CSize* pszTrailMax);
+    virtual CString GetPictureFile();
+    // Reads the view's description back into obj when obj.byViewNo is this view's number; 1, else 0.
+    // The chain is not searched here.
+    virtual int GetViewData(DERODEECT& obj);
+    // Paints the view and the rest of the chain.
+    virtual BOOL DrawView(CDC* pDC) = 0;
+    // Tints the views that sel selects and draws "InitWait" on waiting views, along the chain.
+    virtual void Highlight(CDC* pDC, COLORREF crTint, const VIEWSELECT& sel);
+    // Recomputes the rectangle from the content, and the rest of the chain.
+    virtual void RecalcSize(CWnd* pWnd) = 0;
+    virtual BOOL SetPictureFile(const CString& csFile);
+    // Switches text views to descriptions per controller; the base passes the call on.
+    virtual void SetTextMode(int bOn, CString* pName, CString* pSysAdr);
+    // Moves the view and its origin with the parameter view, and the rest of the chain.
+    virtual void MoveBy(CPoint ptDelta, CWnd* pWnd, CToolTipCtrl* pToolTip, BOOL bForce);
+    // One step of the test sequence; the rectangle to repaint, united along the chain.
+    virtual CRect NextTestState(CWnd* pWnd, CToolTipCtrl* pToolTip);
+    // Links pView at the end of the chain; its number, or -1 when its number does not follow.
+    virtual int AppendView(CObjView* pView);
+    // This view takes the place of the view in the chain behind *ppSlot with its number; its number,
+    // or -1 when no view has it.
+    virtual int ReplaceView(CObjView** ppSlot, CWnd* pWnd, CToolTipCtrl* pToolTip);
+    virtual BOOL UpdateToolTip(CWnd* pWnd, CToolTipCtrl* pToolTip, CString csText);
+    // Takes the common part of a description; 0 (nothing changed) for a version above 2 or a
+    // fourth parameter byte with a type outside 248 to 253.
+    virtual BOOL SetViewData(DERODEECT& obj);
+    virtual int AddToolTip(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nId, CString* pText) = 0;
+
+    // ---- Chain operations ----
+    // Registers tool nId with pText, or "ZIZ Parameter View" without one; the control's tool count.
+    int RegisterTool(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nId, const CString* pText);
+    void DelToolTips(CWnd* pWnd, CToolTipCtrl* pToolTip);
+    void ScrollToolTips(CWnd* pWnd, CToolTipCtrl* pToolTip, CPoint ptScroll);
+    // The last view stores the view ratio; then every view, last first, moves its tool. 1.
+    int SetLogicRatio(const float& fX, const float& fY, CWnd* pWnd, CToolTipCtrl* pToolTip);
+    // rc united with the rectangles of this view and all its followers.
+    CRect GetChainRect(CRect rc);
+    void ResetTracking();
+    void SetStyle(UINT nStyle);
+    // The parameter of id is this view's, or id names every parameter (0xFF three times).
+    BOOL MatchParId(const KIVPARID& id) const;
+    // The views' boolean texts, when both are given.
+    static void SetBoolText(CString csOn, CString csOff);
+    // The views' boolean texts as they stand.
+    static void GetBoolText(CString& csOn, CString& csOff);
+    // The cross of an invalid view and the frame. 1.
+    int DrawTracker(CDC* pDC);
+
+    UINT m_nFlags = 0x102;
+    BOOL m_bChanged = 1; // never cleared: a view counts as changed from its construction on
+    BYTE m_byViewNo = 0;
+    WORD m_nOffsetX = 0; // of m_rect's top-left from m_ptOrigin, as unsigned 16-bit values
+    WORD m_nOffsetY = 0;
+    BOOL m_bTestMode = 0;
+    BYTE m_byParId[4] = {0, 0, 0, 0};
+    BYTE m_byParType = 249;
+    int m_nKind = nKindNone;
+    float* m_pValue;
+    CPoint m_ptOrigin; // of the parameter view
+    BOOL m_bTracking = 0;
+    UINT m_nToolId = nNoTool;
+    CObjView* m_pNext = nullptr;
+
+protected:
+    // The default tooltip text of a view: the four parameter bytes in decimal, joined by " : ".
+    CString ParIdText() const;
+    // The offsets of m_rect's top-left from the origin, as the low 16 bits.
+    void StoreOffsets();
+    // m_rect in window units, with the view ratio.
+    CRect ToolRect() const;
+};

@@ -1,0 +1,64 @@
+// A parameter view: the views of one controller under one mimic name at one position, with its title
+// view and its tool in the shared tooltip control. The parameter views of a controller object form a
+// singly linked list; each owns the next. A list can be long, so its walks are loops.
+#pragma once
+
+#include "ParmTitleView.h"
+
+#include <DerOde.h>
+
+#include <platform/RectTracker.h>
+
+class CObjView;
+class CToolTipCtrl;
+class CWnd;
+
+// Bits of a parameter view's m_nFlags that its layout reads.
+inline constexpr int nParmViewCrossed = 0x0400;
+inline constexpr int nParmViewError = 0x0800;
+
+// m_rect (from the tracker) is the parameter view's rectangle in mimic units; bit solidLine of
+// m_nStyle its frame. Exported for the library's tests only: not part of DerOde.h.
+class DERODE_API CParmViewCoordinator : public CRectTracker {
+public:
+    // Registers the tool (id: the incremented *pToolCount) and makes the title view; without a
+    // control, or when the registration fails, the parameter view has neither.
+    CParmViewCoordinator(const APPLKEY& key, CWnd* pWnd, CToolTipCtrl* pToolTip, int* pToolCount);
+    // Deletes the rest of the list, the views and the title view; the owner removes the tools first.
+    ~CParmViewCoordinator() override;
+    CParmViewCoordinator(const CParmViewCoordinator&) = delete;
+    CParmViewCoordinator& operator=(const CParmViewCoordinator&) = delete;
+
+    // Appends a parameter view for key: the number of parameter views behind this one afterwards, or
+    // -3 when one with key's identity exists.
+    int CreateParmView(const APPLKEY& key, CWnd* pWnd, CToolTipCtrl* pToolTip, int* pToolCount);
+    // The first parameter view from this one on with key's identity, or null.
+    CParmViewCoordinator* FindParmView(const APPLKEY& key);
+    // The rectangle from the views (32 by 32 without views when crossed or in error), and the tool.
+    void RecalcLayout(CWnd* pWnd, CToolTipCtrl* pToolTip);
+    // Deletes this parameter view's tool and its views' tools, and with bAll those of the rest of the
+    // list; 0 without a control, else 1.
+    int RemoveTools(CWnd* pWnd, CToolTipCtrl* pToolTip, int bAll);
+    // The parameter views' boolean texts, when both are given, and the views' through the first view.
+    void SetBoolText(CString csOn, CString csOff);
+    // The parameter views' boolean texts as they stand.
+    static void GetBoolText(CString& csOn, CString& csOff);
+    // Marks this parameter view and the rest of the list, their views and title views as changed.
+    void MarkForRedraw(CWnd* pWnd);
+
+    // Name, mimic name and position equal key's (exact, case-sensitive).
+    bool HasIdentity(const APPLKEY& key) const;
+
+    int m_nFlags = 0x102;
+    int m_bChanged = 1;
+    CParmViewCoordinator* m_pNext = nullptr;
+    int m_bHasPicture = 0;
+    WORD m_nPosY;
+    WORD m_nPosX;
+    CParmTitleView* m_pTitleView = nullptr;
+    int m_bMoving = 0;
+    int m_nToolId = -1;
+    CString m_csName;
+    CString m_csMimic;
+    CObjView* m_pFirstView = nullptr;
+};

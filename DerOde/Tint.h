@@ -1,0 +1,14 @@
+// The tint of selected views and parameter views: a colour ANDed into what is drawn beneath.
+#pragma once
+
+#include <platform/Geometry.h>
+#include <platform/WinTypes.h>
+
+class CDC;
+
+// The tint colour of selected views, title views and parameter views (0x00BBGGRR).
+inline constexpr COLORREF crSelectionTint = 0xFFCDCD;
+
+// Combines a bitmap of rc's size filled with crTint with rc on pDC by SRCAND. Nothing happens for a
+// null context or an empty rectangle, or when the off-screen bitmap cannot be made.
+void TintRect(CDC* pDC, const CRect& rc, COLORREF crTint);
