@@ -2,6 +2,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ClassRegistration.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Cursors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LastError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MessageCalls.cpp

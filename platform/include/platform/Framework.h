@@ -6,6 +6,7 @@
 #include <platform/Exception.h>
 #include <platform/Export.h>
 #include <platform/File.h>
+#include <platform/FileDialog.h>
 #include <platform/Geometry.h>
 #include <platform/LastError.h>
 #include <platform/MessageBox.h>
