@@ -5,6 +5,7 @@
 // loop visits the elements in the order a walk element by element would.
 #include <DerOde.h>
 
+#include "ParmViewCoordinator.h"
 #include "ParmViewList.h"
 
 #include <platform/ToolTip.h>
@@ -168,4 +169,85 @@ void CDerOdeect::EmptyElement(int bDelToolTip) {
     m_bMoveViews = 0;
     m_csName = kEmptyName;
     m_ParIdList.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parameter views of the chain: Create and ParmViewExist
+
+namespace {
+
+// Key fields Create requires: a mimic name, a type name, an address other than "000:000" and a
+// position with both coordinates other than 0.
+bool IsCompleteKey(const APPLKEY& key) {
+    return key.szMimic[0] != '\0' && key.szName[0] != '\0' && FieldText(key.szSysAdr) != kNoAddress &&
+           key.nPosX != 0 && key.nPosY != 0;
+}
+
+// The shared tooltip control, made as the constructor makes it when there is none; false when it
+// cannot be allocated or created (a control that could not be created stays, as after the
+// constructor).
+bool HaveSharedToolTip() {
+    if (CDerOdeect::m_pToolTip)
+        return true;
+    CDerOdeect::m_pToolTip = new (std::nothrow) CToolTipCtrl;
+    if (!CDerOdeect::m_pToolTip || !CDerOdeect::m_pToolTip->Create(CDerOdeect::m_pWnd, 0))
+        return false;
+    CDerOdeect::m_pToolTip->Activate(TRUE);
+    return true;
+}
+
+} // namespace
+
+int CDerOdeect::Create(APPLKEY& key) {
+    const CString csEmpty = kEmptyName;
+    const CString csSysAdr = FieldText(key.szSysAdr);
+    // A loop rather than the walk's recursion: the chain may be long. Only an element appended here
+    // adds 1 to the result of the element that takes the key.
+    int nAppended = 0;
+    const auto result = [&nAppended](int nResult) {
+        return nAppended && nResult > 0 ? nResult + 1 : nResult;
+    };
+    for (CDerOdeect* pElement = this;; pElement = pElement->m_pNext) {
+        // An empty element takes the key's address and name before the key is checked.
+        if (SameText(pElement->m_csName, csEmpty)) {
+            const int nNamed = pElement->CreateDerOde(key);
+            if (nNamed <= 0)
+                return result(nNamed);
+        }
+        if (!IsCompleteKey(key))
+            return result(-2);
+        if (SameText(pElement->m_csSysAdr, csSysAdr))
+            return result(pElement->CreateParmViewFor(key));
+        if (!pElement->m_pNext) {
+            pElement->m_pNext = pElement->NewSuccessor();
+            pElement->m_pNext->CreateDerOde(key);
+            nAppended = 1;
+        }
+    }
+}
+
+int CDerOdeect::CreateParmViewFor(const APPLKEY& key) {
+    if (!SameText(m_csName, FieldText(key.szName)))
+        return -5;
+    if (!HaveSharedToolTip())
+        return -4;
+    if (m_pFirstParmView)
+        return m_pFirstParmView->CreateParmView(key, m_pWnd, m_pToolTip, &m_iToolTipCount);
+    m_pFirstParmView = new (std::nothrow) CParmViewCoordinator(key, m_pWnd, m_pToolTip, &m_iToolTipCount);
+    if (!m_pFirstParmView)
+        return -4;
+    m_pFirstParmView->SetBoolText(m_csOn, m_csOff);
+    return 1;
+}
+
+CParmViewCoordinator* CDerOdeect::ParmViewExist(const APPLKEY& key) {
+    const CString csName = FieldText(key.szName);
+    const CString csSysAdr = FieldText(key.szSysAdr);
+    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
+        if (!SameText(pElement->m_csName, csName) || !SameText(pElement->m_csSysAdr, csSysAdr))
+            return nullptr;
+        if (pElement->m_pFirstParmView)
+            return pElement->m_pFirstParmView->FindParmView(key);
+    }
+    return nullptr;
 }

@@ -450,6 +450,9 @@ private:
     // The title view of the parameter view at key's mimic name and position of the first element with
     // key's address; null when there is none.
     CParmTitleView* FindTitleView(const APPLKEY& key) const;
+    // Create on the element with key's address: the parameter view for key, the element's first or
+    // appended to its list.
+    int CreateParmViewFor(const APPLKEY& key);
 
     // The steps of the destructor and of DeleteAllViews on this element alone.
     void ReleaseParmViews();

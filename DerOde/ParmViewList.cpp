@@ -1,9 +1,19 @@
-// The controller object's calls on its list of parameter views. No parameter view can be made yet, so
-// every list is empty: these calls have nothing to do until the coordinator's class takes them over.
+// The controller object's calls on its list of parameter views, carried out by the coordinators.
 #include "ParmViewList.h"
 
-void RemoveParmViewTools(CParmViewCoordinator* /*pFirst*/, CWnd* /*pWnd*/, CToolTipCtrl* /*pToolTip*/) {}
+#include "ParmViewCoordinator.h"
 
-void DeleteParmViewList(CParmViewCoordinator* /*pFirst*/) {}
+void RemoveParmViewTools(CParmViewCoordinator* pFirst, CWnd* pWnd, CToolTipCtrl* pToolTip) {
+    if (pFirst)
+        pFirst->RemoveTools(pWnd, pToolTip, 1);
+}
 
-void MarkParmViewsChanged(CParmViewCoordinator* /*pFirst*/, CWnd* /*pWnd*/) {}
+void DeleteParmViewList(CParmViewCoordinator* pFirst) {
+    // The first parameter view deletes the rest of the list.
+    delete pFirst;
+}
+
+void MarkParmViewsChanged(CParmViewCoordinator* pFirst, CWnd* pWnd) {
+    if (pFirst)
+        pFirst->MarkForRedraw(pWnd);
+}
