@@ -3,6 +3,7 @@
 #include <DerOde.h>
 
 #include "ModuleState.h"
+#include "PlainFileName.h"
 
 #include <platform/DC.h>
 #include <platform/Icons.h>
@@ -26,20 +27,6 @@ constexpr BuiltInSymbol kBuiltInSymbols[] = {
     {"on", 142},       {"redhand", 143},  {"snowflk", 145}, {"standby", 146},  {"transp", 147},
     {"casectrl", 133}, {"trevask", 135},
 };
-
-// A name that can only name a file inside the symbol directory: no path separator, no "..", no byte
-// that a plain file name cannot hold. Anything else is treated as a file that cannot be loaded.
-bool IsPlainFileName(const CString& csName) {
-    const std::string_view name(csName, static_cast<std::size_t>(csName.GetLength()));
-    if (name.find("..") != std::string_view::npos)
-        return false;
-    for (const char ch : name) {
-        const auto by = static_cast<unsigned char>(ch);
-        if (by < 0x20 || by == 0x7F || std::strchr("/\\:<>\"|?*", ch))
-            return false;
-    }
-    return true;
-}
 
 // The built-in icon of that (lower-case) name from this module's resources, or null.
 HICON LoadBuiltInSymbol(const CString& csName) {
