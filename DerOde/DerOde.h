@@ -423,6 +423,43 @@ public:
     void SetMimicRef(const APPLKEY& key, unsigned short nRef, const CString& csMimic);
     unsigned short GetMimicRef(const APPLKEY& key, CString& csMimic) const;
 
+    // Adds the view obj describes to the parameter view key names, on the element with key's address
+    // (made first on an empty head, and the parameter view too with bCreate 1); bForce lets this
+    // element's parameter list exceed 26. The view's number, 1 for a title description, 0 when the
+    // parameter view could not be made; -1 no element has the address or the number does not follow,
+    // -2 no such parameter view (without bCreate) or none with obj's mimic name, -3 an incomplete or
+    // inconsistent request, -4 the view refused the description, -5 no view for the kind, -6 the
+    // parameter list is full. obj's offset is filled in when obj gives neither offset nor number.
+    int AddNewView(DERODEECT& obj, APPLKEY& key, int bCreate, int bForce);
+    // Replaces the view with obj's number in the parameter view with obj's mimic name of the element
+    // at csSysAdr (kinds 0 and 1). 0 on success; -1 no such view or another kind, or an empty head or
+    // an element without parameter views; -2 no element has the address; -6 parameter list full.
+    int ModifyView(DERODEECT& obj, const CString& csSysAdr);
+    // Reads back the view with obj's number of the parameter view with obj's name and mimic name on
+    // the element at csSysAdr: the number, 0 when no view has it, -1 when there is no such parameter
+    // view (or it has no views).
+    int GetViewParameters(DERODEECT& obj, const CString& csSysAdr);
+    // Frames on (1) or off (0): of the first view of each parameter view, or of the parameter views
+    // themselves. An empty name means every element, else only the first with that type name; an
+    // empty mimic name every parameter view, else only the first with that mimic name.
+    void SetViewFrame(int bShow, CString csName, CString csMimic);
+    void SetParmViewFrame(int bShow, CString csName, CString csMimic);
+
+    // Draws the chain's parameter views that changed or meet rcClip (mimic units) on pDC: 1, or 0
+    // for a null context.
+    int DrawZiz(CDC* pDC, const CRect& rcClip);
+    // The same, clipped to the host window's client area at its scroll position.
+    int DrawZiz(CDC* pDC, int nUnused);
+    // Marks every parameter view, view and title view of the chain as changed; nothing is invalidated.
+    void RedrawObj(CWnd* pWnd);
+    // The union of all parameter views and their title views, in mimic units; (0, 0, 0, 0) for none.
+    CRect GetMinMimicSize();
+    // Records the host window's scroll position and moves every tool by it; nothing happens when the
+    // position is the one recorded.
+    void NewScrollPos(CPoint pt);
+    // Mimic units per window unit, for the tools of parameter views and views. Always 1.
+    int SetLogicRatio(const float& fRatioX, const float& fRatioY);
+
     static CWnd* m_pWnd;
     static CToolTipCtrl* m_pToolTip;
     static int m_iToolTipCount;
@@ -445,11 +482,23 @@ protected:
     // The parameter view of this element with key's type name, mimic name and position, when key's
     // address and type name are this element's; else null.
     CParmViewCoordinator* ParmViewExist(const APPLKEY& key);
+    // Gives the element with key's address and type name its first parameter view (the shared
+    // tooltip control first, when there is none): 1 when the control then holds as many tools as
+    // were counted, else 0.
+    int AddNewParmView(const APPLKEY& key);
 
 private:
     // The title view of the parameter view at key's mimic name and position of the first element with
     // key's address; null when there is none.
     CParmTitleView* FindTitleView(const APPLKEY& key) const;
+    // AddNewView, ModifyView and AddNewParmView on the element that takes the call.
+    int AddViewHere(DERODEECT& obj, const APPLKEY& key, int bCreate, int bForce);
+    int ModifyViewHere(DERODEECT& obj);
+    int AddFirstParmView(const APPLKEY& key);
+    // The parameter a view description names, on this element's controller.
+    KIVPARID ViewParId(const DERODEECT& obj) const;
+    // The key of this element's first parameter view.
+    APPLKEY FirstParmCoordKey() const;
     // Create on the element with key's address: the parameter view for key, the element's first or
     // appended to its list.
     int CreateParmViewFor(const APPLKEY& key);

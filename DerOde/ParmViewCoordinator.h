@@ -46,6 +46,31 @@ public:
     // Marks this parameter view and the rest of the list, their views and title views as changed.
     void MarkForRedraw(CWnd* pWnd);
 
+    // ---- View creation and modification (the walks start at this parameter view) ----
+    // Makes the view obj describes in the first parameter view with obj's mimic name: its number, 1
+    // for a title description, -1 its number does not follow, -2 no such parameter view, -4 refused,
+    // -5 no view for the kind. Every parameter view on the way lays itself out again.
+    int AddView(DERODEECT& obj, CWnd* pWnd, CToolTipCtrl* pToolTip, int* pToolCount, float* pCell);
+    // Replaces the view with obj's number (kinds 0 and 1): 0, or -1.
+    int ModifyView(DERODEECT& obj, CWnd* pWnd, CToolTipCtrl* pToolTip, float* pCell);
+    // The number of the view obj asks for, 0 when no view has it, -1 without such a parameter view.
+    int GetViewParameters(DERODEECT& obj);
+    // Frames of the first views, or of the parameter views; an empty mimic name means all of them.
+    void SetViewFrame(int bShow, CString csMimic);
+    void SetParmViewFrame(int bShow, CString csMimic);
+    // Switches the views of this and every following parameter view to text mode.
+    void SetTextMode(int bOn, CString* pName, CString* pSysAdr);
+
+    // ---- Drawing, size and scrolling (this parameter view and the rest of the list) ----
+    // The sum of the parameter views' results: what their views' drawing returned.
+    int DrawParmViews(CWnd* pWnd, CDC* pDC, CToolTipCtrl* pToolTip, const CRect& rcClip);
+    // The union of the rectangles and title views' true rectangles; (0, 0, 0, 0) for none.
+    CRect GetMinMimicSize(CWnd* pWnd, CToolTipCtrl* pToolTip);
+    // Moves the tools of the parameter views and their views to the scrolled window position.
+    void NewScrollPos(CPoint pt, CWnd* pWnd, CToolTipCtrl* pToolTip);
+    // This parameter view alone: the ratios, its views' tools, its layout. 1.
+    int SetLogicRatio(const float& fRatioX, const float& fRatioY, CWnd* pWnd, CToolTipCtrl* pToolTip);
+
     // Name, mimic name and position equal key's (exact, case-sensitive).
     bool HasIdentity(const APPLKEY& key) const;
 
@@ -61,4 +86,8 @@ public:
     CString m_csName;
     CString m_csMimic;
     CObjView* m_pFirstView = nullptr;
+
+private:
+    // AddView on the parameter view that takes the view.
+    int TakeView(DERODEECT& obj, CWnd* pWnd, float* pCell);
 };

@@ -14,8 +14,7 @@ int CDerOdeect::RelayEvent(MSG* pMsg) {
     if (!pMsg)
         return 0;
     if (pMsg->message == WM_ACTIVATE) {
-        for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
-            MarkParmViewsChanged(pElement->m_pFirstParmView, m_pWnd);
+        RedrawObj(m_pWnd);
         return 0;
     }
     if (pMsg->message == WM_NCDESTROY) {
