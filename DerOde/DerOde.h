@@ -460,6 +460,53 @@ public:
     // Mimic units per window unit, for the tools of parameter views and views. Always 1.
     int SetLogicRatio(const float& fRatioX, const float& fRatioY);
 
+    // ---- Parameter coordinates and flags ----
+    // The parameter views of the elements with the address, or of every element for "255:255"; the
+    // second counts only the selected ones (0x20).
+    int GetParmCoordCount(CString csSysAdr) const;
+    int GetSelParmCoordCount(CString csSysAdr) const;
+    // Walks the parameter views of the whole chain: an all-zero key starts the walk (1, only the
+    // key's first byte set to '2'); each further call with the same key fills it with the next
+    // parameter view that has a bit of nMask (0: any) and returns 1, or returns 0 at the end. One walk
+    // at a time.
+    int GetNextParmCoord(APPLKEY& key, WORD nMask);
+    // Deletes the parameter view of key (address, type name, mimic name, position) with its tools, and
+    // every element between this one and the owner left without parameter views: 1, else 0 (also
+    // when a parameter view in front of it is being dragged). The context is not used.
+    int DeleteParmCoord(const APPLKEY& key, CDC* pDC);
+    // The title of the parameter view at key's address, mimic name and position; empty without one.
+    CString GetParmCoordTitle(const APPLKEY& key) const;
+    // Sets it when key's type name is the element's too: 1, else 0.
+    int SetParmCoordTitle(const APPLKEY& key, const CString& csTitle);
+    // The parameter-view flags of key's parameter view, or -1.
+    int GetParmCoordFlags(const APPLKEY& key) const;
+    // Parameter-view flags for key's parameter views (every one for "255:255", along the chain): 0,
+    // or 128 when no element took them or the one that did has no parameter views.
+    UINT SetParmCoordFlags(const APPLKEY& key, const UINT& nFlags);
+    // The parameter flags of the first view that shows id's parameter, 2 while it has no value yet,
+    // or -1.
+    int GetParmFlags(const KIVPARID& id) const;
+    // Parameter flags for the views of id's parameter (every controller for "255:255", every
+    // parameter for the bytes 255, 255, 255): 0, or 128 as SetParmCoordFlags.
+    UINT SetParmFlags(const KIVPARID& id, const UINT& nFlags);
+
+    // ---- Polling list and live values ----
+    // Fills list with the parameters to poll of the elements with the address ("255:255": all),
+    // from the last element to this one; the number is not used. 1, or 0 when the list is empty.
+    int GetZIZParamList(CZizParIdList& list, WORD nNumber, CString csSysAdr);
+    // The same with the parameters of key's parameter view only, with counts and cells of the list's
+    // own.
+    int GetZIZParamList(CZizParIdList& list, WORD nNumber, APPLKEY& key);
+    // Stores a polled value (when it differs by 0.05 or more) and returns the area that waited for
+    // repainting before this call; the views of the parameter return to their normal state.
+    CRect UpdateZIZParameter(const KIVPARID& id, float fValue);
+    // The parameter's value in the host's form by its view's type byte: 1, or 0 when no view shows it.
+    int GetParameterData(const KIVPARID& id, KIVVAL& value) const;
+    // How many views registered the parameter, or -1.
+    int GetViewRefCount(const KIVPARID& id) const;
+    // The union of everything in the chain that waits for repainting; empty when nothing does.
+    CRect GetInvalidRect() const;
+
     static CWnd* m_pWnd;
     static CToolTipCtrl* m_pToolTip;
     static int m_iToolTipCount;

@@ -111,6 +111,15 @@ public:
     void SetStyle(UINT nStyle);
     // The parameter of id is this view's, or id names every parameter (0xFF three times).
     BOOL MatchParId(const KIVPARID& id) const;
+    // Parameter flags for every view of the chain that shows id's parameter (when nFlags is 0 or
+    // has a bit of 0x038F): its cell, style and flags.
+    void SetParmFlags(const KIVPARID& id, const UINT& nFlags);
+    // The flags of the first view of the chain that shows id's parameter and has a cell: 2 while the
+    // cell holds no value yet; -1 when no view qualifies.
+    int GetParmFlags(const KIVPARID& id) const;
+    // The value of the first view of the chain, picture views skipped, with exactly id's parameter
+    // bytes, written by its type byte (0, 248, 249: iVal; 251, 252: nothing; else fVal): 1, else 0.
+    int GetParameterData(const KIVPARID& id, KIVVAL& value) const;
     // The views' boolean texts, when both are given.
     static void SetBoolText(CString csOn, CString csOff);
     // The views' boolean texts as they stand.

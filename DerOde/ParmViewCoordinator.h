@@ -71,6 +71,14 @@ public:
     // This parameter view alone: the ratios, its views' tools, its layout. 1.
     int SetLogicRatio(const float& fRatioX, const float& fRatioY, CWnd* pWnd, CToolTipCtrl* pToolTip);
 
+    // ---- Parameter coordinates, flags and live values ----
+    // Parameter-view flags for this parameter view alone.
+    void SetParmCoordFlags(const UINT& nFlags);
+    // Parameter flags for the views and title views of this and every following parameter view.
+    void SetParmFlags(const KIVPARID& id, const UINT& nFlags);
+    // What waits for repainting in this and every following parameter view; (0, 0, 0, 0) for nothing.
+    CRect GetInvalidRect() const;
+
     // Name, mimic name and position equal key's (exact, case-sensitive).
     bool HasIdentity(const APPLKEY& key) const;
 

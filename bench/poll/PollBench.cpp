@@ -1,0 +1,157 @@
+// One poll cycle of a mimic as a host runs it: UpdateZIZParameter for every parameter of the polling
+// list, then GetInvalidRect, for chains of 10, 100 and 1,000 controllers with 26 parameters each
+// (one parameter view of 26 symbol views per controller). Every update walks the chain to its
+// controller, so the cost per update grows with the chain's length; the floor beside it stores the
+// same values in a flat array.
+#include <DerOde.h>
+
+#include <platform/Window.h>
+#include <platform/Wnd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int nParameters = 26;
+
+CWnd& MimicWindow() {
+    static CWnd* pWnd = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ::DefWindowProc;
+        wc.lpszClassName = "DerOdePollBench";
+        AfxRegisterClass(&wc);
+        auto* pNew = new CWnd;
+        pNew->CreateEx(0, "DerOdePollBench", "mimic", 0, 0, 0, 640, 480, nullptr, nullptr);
+        return pNew;
+    }();
+    return *pWnd;
+}
+
+APPLKEY ControllerKey(int n) {
+    APPLKEY key;
+    std::memset(&key, 0, sizeof key);
+    char szSysAdr[16];
+    std::snprintf(szSysAdr, sizeof szSysAdr, "%03d:%03d", n / 1000 + 1, n % 1000);
+    std::memcpy(key.szSysAdr, szSysAdr, sizeof key.szSysAdr - 1);
+    std::strcpy(key.szName, "CaseCtl-2");
+    std::strcpy(key.szMimic, "Plant");
+    key.nPosX = static_cast<WORD>(10 + (n % 20) * 40);
+    key.nPosY = static_cast<WORD>(10 + (n / 20) * 40);
+    return key;
+}
+
+DERODEECT SymbolView(const APPLKEY& key, int nParameter) {
+    DERODEECT obj;
+    InitDerOde(obj);
+    std::memcpy(obj.szName, key.szName, sizeof obj.szName);
+    std::memcpy(obj.szMimic, key.szMimic, sizeof obj.szMimic);
+    obj.byKind = 0;
+    obj.byParId1 = static_cast<BYTE>(nParameter + 1);
+    obj.byParType = 250;
+    std::strcpy(obj.aSymbols[0].szSymbol, "Comp");
+    obj.aSymbols[0].fFrom = 0.5f;
+    obj.aSymbols[0].fTo = 1e6f;
+    return obj;
+}
+
+// A mimic of nControllers controllers and the polling list it gives; built once per size.
+struct Mimic {
+    std::unique_ptr<CDerOdeect> pHead;
+    std::vector<KIVPARID> polled;
+};
+
+Mimic& MimicOf(int nControllers) {
+    static std::map<int, Mimic> mimics;
+    Mimic& mimic = mimics[nControllers];
+    if (mimic.pHead)
+        return mimic;
+    mimic.pHead = std::make_unique<CDerOdeect>(&MimicWindow());
+    for (int n = 0; n < nControllers; ++n) {
+        APPLKEY key = ControllerKey(n);
+        mimic.pHead->Create(key);
+        for (int i = 0; i < nParameters; ++i) {
+            DERODEECT obj = SymbolView(key, i);
+            mimic.pHead->AddNewView(obj, key, 0, 0);
+        }
+    }
+    CZizParIdList list;
+    mimic.pHead->GetZIZParamList(list, 0, "255:255");
+    for (int i = 0; i < list.GetSize(); ++i)
+        mimic.polled.push_back(list.GetAt(i));
+    return mimic;
+}
+
+// The values of one cycle: every parameter moves by a whole unit from one cycle to the next (all of
+// them are stored), or stays within the dead band (none is stored after the first cycle).
+float CycleValue(std::size_t nIndex, long long nCycle, bool bChanging) {
+    const float fBase = static_cast<float>(nIndex % 97);
+    return bChanging ? fBase + static_cast<float>(nCycle & 1)
+                     : fBase + 0.01f * static_cast<float>(nCycle & 1);
+}
+
+void PerUpdateCounter(benchmark::State& state, std::size_t nUpdates) {
+    state.SetComplexityN(static_cast<std::int64_t>(nUpdates));
+    state.counters["per_update"] =
+        benchmark::Counter(static_cast<double>(nUpdates),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void PollCycle(benchmark::State& state, bool bChanging) {
+    Mimic& mimic = MimicOf(static_cast<int>(state.range(0)));
+    long long nCycle = 0;
+    for (auto _ : state) {
+        ++nCycle;
+        for (std::size_t i = 0; i < mimic.polled.size(); ++i)
+            benchmark::DoNotOptimize(
+                mimic.pHead->UpdateZIZParameter(mimic.polled[i], CycleValue(i, nCycle, bChanging)));
+        benchmark::DoNotOptimize(mimic.pHead->GetInvalidRect());
+    }
+    PerUpdateCounter(state, mimic.polled.size());
+}
+
+void BM_PollCycleEveryValueChanges(benchmark::State& state) {
+    PollCycle(state, true);
+}
+void BM_PollCycleInsideTheDeadBand(benchmark::State& state) {
+    PollCycle(state, false);
+}
+
+// The floor: the same values stored into a flat array of cells.
+void BM_FlatArrayFloor(benchmark::State& state) {
+    const std::size_t nUpdates = static_cast<std::size_t>(state.range(0)) * nParameters;
+    std::vector<float> cells(nUpdates, -1e8f);
+    long long nCycle = 0;
+    for (auto _ : state) {
+        ++nCycle;
+        for (std::size_t i = 0; i < nUpdates; ++i)
+            cells[i] = CycleValue(i, nCycle, true);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+    }
+    PerUpdateCounter(state, nUpdates);
+}
+
+BENCHMARK(BM_PollCycleEveryValueChanges)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+BENCHMARK(BM_PollCycleInsideTheDeadBand)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+BENCHMARK(BM_FlatArrayFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+} // namespace
+
+BENCHMARK_MAIN();
