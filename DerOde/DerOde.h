@@ -423,6 +423,14 @@ public:
     void SetMimicRef(const APPLKEY& key, unsigned short nRef, const CString& csMimic);
     unsigned short GetMimicRef(const APPLKEY& key, CString& csMimic) const;
 
+    // The picture of a mimic page: key's type name and mimic name (the position is not compared).
+    // Every parameter view of the page, in every element of the chain with key's type name, hands the
+    // file name (relative to the picture directory) to its first view; the bitwise OR of the views'
+    // results, 1 once a picture view was reached, else 0.
+    int SetApplPicFile(const APPLKEY& key, const CString& csFile);
+    // The file name of the first such parameter view's first view; empty when none matches.
+    CString GetApplPicFile(const APPLKEY& key);
+
     // Adds the view obj describes to the parameter view key names, on the element with key's address
     // (made first on an empty head, and the parameter view too with bCreate 1); bForce lets this
     // element's parameter list exceed 26. The view's number, 1 for a title description, 0 when the

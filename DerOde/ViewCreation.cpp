@@ -11,6 +11,7 @@
 #include "ModuleState.h"
 #include "ObjView.h"
 #include "ParmViewCoordinator.h"
+#include "PictureView.h"
 #include "RecordFields.h"
 #include "Settings.h"
 #include "SymbolView.h"
@@ -38,13 +39,14 @@ constexpr const char* kToolCountOutOfSync = "The tooltip count and the tooltip->
 
 // The view class made for a description's kind, at the parameter view's origin with the parameter's
 // value cell; null for a kind without a view class (kind 2, the title view, is handled by the callers).
-// The application picture view (kind 3) has no class yet: its descriptions fail as an unknown kind.
 CObjView* MakeViewForKind(BYTE byKind, CPoint ptOrigin, float* pCell) {
     switch (byKind) {
     case nKindSymbol:
         return new CSymbolView(ptOrigin.x, ptOrigin.y, pCell);
     case nKindText:
         return new CTextView(ptOrigin.x, ptOrigin.y, pCell);
+    case nKindPicture:
+        return new CApplPicView(ptOrigin.x, ptOrigin.y, pCell);
     default:
         return nullptr;
     }

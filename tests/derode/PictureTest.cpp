@@ -126,7 +126,7 @@ TEST_F(PaletteDisplay, AnEightBitFileGetsAnIdentityPaletteThatEqualsTheSystemPal
 TEST_F(PaletteDisplay, DrawingCopiesThePicturesIndicesInsideTheRectangleOnly) {
     CPicture picture;
     ASSERT_EQ(picture.Open(nullptr, m_pattern8.c_str(), 0), 1);
-    const CDIB* pDib = picture.GetDib();
+    CDIB* pDib = picture.GetDib();
     struct Case {
         CRect rc;
         CRect drawn; // the rectangle's part inside the picture, at the same place
@@ -147,7 +147,7 @@ TEST_F(PaletteDisplay, DrawingCopiesThePicturesIndicesInsideTheRectangleOnly) {
         for (int y = 0; y < PictureWindow::nSize; ++y)
             for (int x = 0; x < PictureWindow::nSize; ++x) {
                 const bool bInside = c.drawn.PtInRect(CPoint(x, y));
-                const BYTE byExpected = bInside ? const_cast<CDIB*>(pDib)->GetPixelIndex(x, y) : byWhite;
+                const BYTE byExpected = bInside ? pDib->GetPixelIndex(x, y) : byWhite;
                 nWrong += window.IndexAt(x, y) != byExpected;
                 if (bInside)
                     nWrong += window.At(x, y) != PatternColour(x, y);

@@ -95,7 +95,7 @@ TEST_F(ViewCreation, ResultsByKindAndDescription) {
     const AdditionCase aCases[] = {
         {"title description", 2, 1, "Page1", 1, 1, 1},
         {"unknown kind", 7, 1, "Page1", -5, 1, 1},
-        {"picture view (no class yet, no parameter)", 3, 1, "Page1", -5, 1, 0},
+        {"picture view (no parameter)", 3, 1, "Page1", 2, 2, 0},
         {"refused description", 0, 3, "Page1", -4, 1, 1},
         {"no parameter view with the mimic name", 0, 1, "Page2", -2, 1, 1},
         {"text view", 1, 1, "Page1", 2, 2, 1},
@@ -116,7 +116,7 @@ TEST_F(ViewCreation, ResultsByKindAndDescription) {
         // A parameter stays registered when its view then fails.
         EXPECT_EQ(ViewsReader::ParIds(Head()).GetViewRefCount(ParId("001:001", 2)),
                   c.nRefCountAfter ? c.nRefCountAfter : -1);
-        EXPECT_EQ(FirstParmView()->m_bHasPicture, 0);
+        EXPECT_EQ(FirstParmView()->m_bHasPicture, c.byKind == 3 ? 1 : 0);
     }
 }
 
