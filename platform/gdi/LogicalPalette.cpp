@@ -2,8 +2,6 @@
 
 #include "gdi/Display.h"
 
-#include <limits>
-
 namespace gdi {
 
 PaletteObject::PaletteObject(std::vector<PALETTEENTRY> initial) : Object(kKind), entries(std::move(initial)) {
@@ -18,19 +16,7 @@ std::uint32_t PaletteObject::entryRgb(std::size_t index) const {
 }
 
 UINT PaletteObject::nearestIndex(COLORREF color) const {
-    const std::uint32_t rgb = rgbFromColorRef(color & 0x00FFFFFF);
-    UINT best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int d = colorDistance(rgb, entryRgb(i));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<UINT>(i);
-            if (d == 0)
-                break;
-        }
-    }
-    return best;
+    return static_cast<UINT>(m_search.nearest(rgbFromColorRef(color & 0x00FFFFFF)));
 }
 
 std::uint8_t PaletteObject::deviceIndexForRgb(std::uint32_t rgb) {
@@ -44,9 +30,13 @@ std::uint8_t PaletteObject::deviceIndexForRgb(std::uint32_t rgb) {
 
 void PaletteObject::entriesChanged() {
     const SystemPalette& system = Display::instance().systemPalette();
+    std::vector<std::uint32_t> colors(entries.size());
     mapping.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        mapping[i] = system.nearestStatic(entryRgb(i));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        colors[i] = entryRgb(i);
+        mapping[i] = system.nearestStatic(colors[i]);
+    }
+    m_search = gfx::NearestColorSearch(colors);
     if (m_imageCache)
         m_imageCache->clear();
 }

@@ -4,6 +4,7 @@
 #include "gdi/HandleTable.h"
 
 #include "gfx/Convert.h"
+#include "gfx/NearestColor.h"
 
 #include <platform/Gdi.h>
 
@@ -36,6 +37,7 @@ struct PaletteObject : Object {
     bool setMapping(std::vector<std::uint8_t> newMapping);
 
 private:
+    gfx::NearestColorSearch m_search; // the entries' colours, rebuilt when they change
     std::unique_ptr<gfx::NearestIndexCache> m_imageCache;
 };
 

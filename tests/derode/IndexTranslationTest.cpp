@@ -9,7 +9,8 @@
 namespace {
 
 // The fast form against the simple one: every index value, every length around the vector width and
-// every start offset, so the tail and unaligned blocks are covered.
+// the block of vector and pair look-ups, and every start offset, so the tail and unaligned blocks are
+// covered.
 TEST(IndexTranslation, FastFormMatchesTheSimpleOne) {
     std::mt19937 random(7);
     BYTE abyTable[256];
@@ -18,11 +19,12 @@ TEST(IndexTranslation, FastFormMatchesTheSimpleOne) {
             by = static_cast<BYTE>(random());
         if (nTable == 0)
             std::iota(abyTable, abyTable + 256, BYTE{0});
-        std::vector<BYTE> source(256 + 3 * 32 + 40);
+        std::vector<BYTE> source(256 + 3 * 48 + 40);
         for (std::size_t i = 0; i < source.size(); ++i)
             source[i] = static_cast<BYTE>(i < 256 ? i : random());
         for (std::size_t nOffset = 0; nOffset < 33; nOffset += 3) {
-            for (std::size_t nLength : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 100u, 256u, 300u}) {
+            for (std::size_t nLength : {0u, 1u, 31u, 32u, 33u, 47u, 48u, 49u, 63u, 64u, 65u, 95u, 96u, 97u,
+                                        100u, 256u, 300u, 400u}) {
                 if (nOffset + nLength > source.size())
                     continue;
                 std::vector<BYTE> fast(source.begin() + nOffset, source.begin() + nOffset + nLength);
