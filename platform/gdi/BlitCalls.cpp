@@ -1,5 +1,6 @@
 // Rectangle transfers through ternary raster operations: PatBlt, BitBlt, StretchBlt.
 #include "gdi/DeviceContext.h"
+#include "gdi/Display.h"
 #include "gdi/RasterTransfer.h"
 #include "gdi/Resample.h"
 #include "gdi/SourceConversion.h"
@@ -72,6 +73,11 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     const gfx::IntRect region{clipped->srcLeft(), clipped->srcTop(),
                               clipped->srcLeft() + clipped->dst.width(),
                               clipped->srcTop() + clipped->dst.height()};
+    // A copy needs no raster operation: the converted rows go straight onto the destination.
+    if (rop == SRCCOPY && !Display::instance().simplePixelPaths()) {
+        convertOntoDestination(*src, region, *dst, {clipped->dst.left, clipped->dst.top});
+        return TRUE;
+    }
     const gfx::Bitmap converted = convertForTransfer(*src, region, *dst);
     return runRasterOp(*dst, clipped->dst, rop, &converted, {0, 0});
 }

@@ -73,6 +73,11 @@ public:
 
     SystemPalette& systemPalette() { return m_palette; }
 
+    // Pixel conversions (loading images, transfers between formats) by their simple per-pixel twins
+    // instead of the row-wise forms, so that tests can compare the two.
+    bool simplePixelPaths() const { return m_simplePixelPaths; }
+    void setSimplePixelPaths(bool simple) { m_simplePixelPaths = simple; }
+
     static constexpr int kDefaultWidth = 1600;
     static constexpr int kDefaultHeight = 1200;
     static constexpr int kMaxSide = 16384;
@@ -85,6 +90,7 @@ private:
     int m_height = kDefaultHeight;
     SurfacePtr m_screen;
     SystemPalette m_palette;
+    bool m_simplePixelPaths = false;
 };
 
 } // namespace gdi

@@ -69,3 +69,10 @@ BOOL PlatformSaveDCPng(HDC hDC, LPCSTR lpszPath) {
 void PlatformDropGlyphCaches() {
     text::FontEngine::instance().dropGlyphCaches();
 }
+
+BOOL PlatformUseSimplePixelPaths(BOOL bSimple) {
+    Display& display = Display::instance();
+    const BOOL previous = display.simplePixelPaths() ? TRUE : FALSE;
+    display.setSimplePixelPaths(bSimple != FALSE);
+    return previous;
+}

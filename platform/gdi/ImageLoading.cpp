@@ -1,9 +1,8 @@
 // LoadImage and LoadIcon: bitmap and icon files, module resources and the stock icons.
 #include "gdi/BitmapFactory.h"
-#include "gdi/ColorMapping.h"
 #include "gdi/Display.h"
 #include "gdi/IconObject.h"
-#include "gdi/Resample.h"
+#include "gdi/ImageSurface.h"
 #include "gdi/StockIcons.h"
 
 #include "codecs/BmpDecoder.h"
@@ -93,7 +92,7 @@ HICON iconFromBytes(std::span<const std::uint8_t> bytes, int cx, int cy, UINT fu
     return addIcon(scaledIconImage(image, width, height), shared);
 }
 
-HBITMAP bitmapFromImage(const codecs::BmpImage& bmp, int cx, int cy, UINT fuLoad) {
+HBITMAP bitmapFromImage(codecs::BmpImage&& bmp, int cx, int cy, UINT fuLoad) {
     SurfaceFormat format = Display::instance().deviceFormat();
     const bool dibSection = (fuLoad & LR_CREATEDIBSECTION) != 0;
     if (fuLoad & LR_MONOCHROME)
@@ -102,32 +101,9 @@ HBITMAP bitmapFromImage(const codecs::BmpImage& bmp, int cx, int cy, UINT fuLoad
         format = SurfaceFormat::Rgb32;
     const int width = cx ? cx : bmp.width;
     const int height = cy ? cy : bmp.height;
-    SurfacePtr surface = makeSurface(width, height, format);
+    SurfacePtr surface = surfaceFromImage(std::move(bmp), width, height, format);
     if (!surface)
         return fail<HBITMAP>(reason({"bitmap size ", sizeText(width, height), " is refused"}));
-    gfx::Bitmap pixels(bmp.width, bmp.height, gfx::PixelFormat::Rgb32);
-    for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x)
-            pixels.setPixel(x, y, bmp.pixels[static_cast<std::size_t>(y) * bmp.width + x]);
-    if (width != bmp.width || height != bmp.height)
-        pixels = scaleNearest(pixels, width, height);
-    const SystemPalette& system = Display::instance().systemPalette();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = pixels.pixel(x, y);
-            switch (format) {
-            case SurfaceFormat::Rgb32:
-                surface->pixels.setPixel(x, y, rgb);
-                break;
-            case SurfaceFormat::Mono:
-                surface->pixels.setPixel(x, y, monoFromRgb(rgb));
-                break;
-            case SurfaceFormat::Indexed8: // a device bitmap on a palette display: the default palette's
-                                          // colours
-                surface->pixels.setPixel(x, y, system.nearestStatic(rgb));
-                break;
-            }
-        }
     HBITMAP handle = addBitmap(std::move(surface), dibSection && format == SurfaceFormat::Rgb32);
     return handle ? handle : fail<HBITMAP>("too many graphics objects");
 }
@@ -156,7 +132,7 @@ HANDLE loadUncached(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UIN
             auto decoded = codecs::decodeBmpFile(name);
             if (!decoded)
                 return fail<HBITMAP>(decoded.error());
-            return bitmapFromImage(decoded.value(), cx, cy, fuLoad);
+            return bitmapFromImage(std::move(decoded).value(), cx, cy, fuLoad);
         }
         const std::span<const std::uint8_t> bytes = resourceBytes(hInst, name, RT_BITMAP);
         if (bytes.empty())
@@ -164,7 +140,7 @@ HANDLE loadUncached(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UIN
         auto decoded = codecs::decodePackedDib(bytes);
         if (!decoded)
             return fail<HBITMAP>(decoded.error());
-        return bitmapFromImage(decoded.value(), cx, cy, fuLoad);
+        return bitmapFromImage(std::move(decoded).value(), cx, cy, fuLoad);
     }
     return fail<HANDLE>("only bitmaps and icons can be loaded");
 }

@@ -13,6 +13,10 @@ namespace gdi {
 // destination's format.
 gfx::Bitmap convertForTransfer(const DcObject& src, const gfx::IntRect& region, const DcObject& dst);
 
+// The same written straight onto the destination's surface with the region's top-left at `at` (the
+// region placed there must lie inside the surface): a copy (SRCCOPY) without a bitmap in between.
+void convertOntoDestination(const DcObject& src, const gfx::IntRect& region, DcObject& dst, gfx::IntPoint at);
+
 // The same for an image of colours (0x00RRGGBB, e.g. a decoded DIB), placed on the destination.
 gfx::Bitmap convertImageForTransfer(const gfx::Bitmap& rgbImage, const gfx::IntRect& region,
                                     const DcObject& dst);

@@ -19,6 +19,8 @@ struct Surface {
         : pixels(width, height,
                  format == SurfaceFormat::Rgb32 ? gfx::PixelFormat::Rgb32 : gfx::PixelFormat::Indexed8),
           format(format) {}
+    // Over pixels made elsewhere (their format must suit: 32-bit for Rgb32, 8-bit otherwise).
+    Surface(gfx::Bitmap pixels, SurfaceFormat format) : pixels(std::move(pixels)), format(format) {}
 
     gfx::Bitmap pixels;
     SurfaceFormat format;

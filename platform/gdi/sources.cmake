@@ -17,6 +17,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/IconImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageListCalls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageLoading.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImageSurface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogicalPalette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ObjectCalls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PaletteCalls.cpp

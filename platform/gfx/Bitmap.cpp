@@ -17,11 +17,16 @@ IntRect IntRect::intersected(const IntRect& o) const {
 
 Bitmap::Bitmap(int width, int height, PixelFormat format)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_format(format),
-      m_bytes(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
-              static_cast<std::size_t>(bytesPerPixel())) {}
+      m_words((byteCount() + 3) / 4) {}
 
-// Rows of a 32-bit surface are 4-byte aligned: the storage comes from operator new and the stride is a
-// multiple of 4.
+Bitmap::Bitmap(int width, int height, std::vector<std::uint32_t>&& pixels)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_format(PixelFormat::Rgb32),
+      m_words(std::move(pixels)) {
+    m_words.resize(byteCount() / 4);
+}
+
+// Rows of a 32-bit surface are 4-byte aligned: the storage is whole words and the stride is a multiple
+// of 4.
 std::span<std::uint32_t> Bitmap::row32(int y) {
     if (m_format != PixelFormat::Rgb32 || y < 0 || y >= m_height)
         return {};
@@ -69,14 +74,10 @@ void Bitmap::setPixel(int x, int y, std::uint32_t value) {
 
 void Bitmap::fill(std::uint32_t value) {
     if (m_format == PixelFormat::Indexed8) {
-        std::fill(m_bytes.begin(), m_bytes.end(), static_cast<std::uint8_t>(value));
+        std::fill_n(data(), byteCount(), static_cast<std::uint8_t>(value));
         return;
     }
-    for (int y = 0; y < m_height; ++y) {
-        std::uint8_t* row = rowBytes(y);
-        for (int x = 0; x < m_width; ++x)
-            std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, sizeof value);
-    }
+    std::fill(m_words.begin(), m_words.end(), value);
 }
 
 } // namespace gfx

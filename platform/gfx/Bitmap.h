@@ -35,6 +35,9 @@ class Bitmap {
 public:
     // A zero-sized bitmap is valid and has no pixels; negative sizes are treated as zero.
     Bitmap(int width, int height, PixelFormat format);
+    // A 32-bit bitmap that takes over decoded pixels (0x00RRGGBB, top-down rows) without copying them;
+    // a vector of another length than width * height is cut or filled with 0.
+    Bitmap(int width, int height, std::vector<std::uint32_t>&& pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -43,12 +46,10 @@ public:
     int stride() const { return m_width * bytesPerPixel(); }
     IntRect bounds() const { return {0, 0, m_width, m_height}; }
 
-    std::span<std::uint8_t> bytes() { return m_bytes; }
-    std::span<const std::uint8_t> bytes() const { return m_bytes; }
-    std::uint8_t* rowBytes(int y) { return m_bytes.data() + static_cast<std::size_t>(y) * stride(); }
-    const std::uint8_t* rowBytes(int y) const {
-        return m_bytes.data() + static_cast<std::size_t>(y) * stride();
-    }
+    std::span<std::uint8_t> bytes() { return {data(), byteCount()}; }
+    std::span<const std::uint8_t> bytes() const { return {data(), byteCount()}; }
+    std::uint8_t* rowBytes(int y) { return data() + static_cast<std::size_t>(y) * stride(); }
+    const std::uint8_t* rowBytes(int y) const { return data() + static_cast<std::size_t>(y) * stride(); }
 
     // A whole row as pixel values: row32 for Rgb32 surfaces, row8 for Indexed8 ones (empty for the
     // other format or a row outside the surface).
@@ -63,10 +64,19 @@ public:
     void fill(std::uint32_t value);
 
 private:
+    std::size_t byteCount() const {
+        return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+               static_cast<std::size_t>(bytesPerPixel());
+    }
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(m_words.data()); }
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(m_words.data()); }
+
     int m_width;
     int m_height;
     PixelFormat m_format;
-    std::vector<std::uint8_t> m_bytes;
+    // Whole 32-bit words, so 32-bit rows are aligned and decoded pixels can be taken over; an 8-bit
+    // bitmap uses the first width * height bytes.
+    std::vector<std::uint32_t> m_words;
 };
 
 // row32 or row8 picked by pixel type, for code written once for both formats.

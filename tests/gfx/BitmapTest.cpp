@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 using namespace gfx;
 
@@ -36,6 +37,23 @@ TEST(Bitmap, RowsMatchTheFormatAndTheSurface) {
     const Bitmap indexed(5, 3, PixelFormat::Indexed8);
     EXPECT_EQ(indexed.row8(1).size(), 5u);
     EXPECT_TRUE(indexed.row32(1).empty());
+}
+
+// Decoded pixels are taken over as they are; a vector of the wrong length cannot reach past the rows.
+TEST(Bitmap, TakesOverDecodedPixels) {
+    std::vector<std::uint32_t> pixels{1, 2, 3, 4, 5, 6};
+    const std::uint32_t* storage = pixels.data();
+    const Bitmap b(3, 2, std::move(pixels));
+    EXPECT_EQ(b.format(), PixelFormat::Rgb32);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(b.bytes().data()), storage) << "not copied";
+    EXPECT_EQ(b.pixel(2, 1), 6u);
+    const Bitmap shorter(3, 2, std::vector<std::uint32_t>{7, 8});
+    EXPECT_EQ(shorter.bytes().size(), 24u);
+    EXPECT_EQ(shorter.pixel(1, 0), 8u);
+    EXPECT_EQ(shorter.pixel(2, 1), 0u);
+    const Bitmap longer(1, 1, std::vector<std::uint32_t>{9, 10, 11});
+    EXPECT_EQ(longer.bytes().size(), 4u);
+    EXPECT_EQ(longer.pixel(0, 0), 9u);
 }
 
 TEST(Bitmap, NegativeSizesAreZero) {

@@ -28,3 +28,8 @@ PLATFORM_API BOOL PlatformSaveDCPng(HDC hDC, LPCSTR lpszPath);
 
 // Forgets every rasterised glyph, so the next text output rasterises afresh (for measurements).
 PLATFORM_API void PlatformDropGlyphCaches();
+
+// Makes the layer convert pixels (loading bitmaps, transfers between surfaces of different formats) by
+// its simple per-pixel paths instead of the row-wise ones, for tests that compare the two. Returns the
+// previous choice.
+PLATFORM_API BOOL PlatformUseSimplePixelPaths(BOOL bSimple);
