@@ -1,5 +1,5 @@
-// The 8-bit picture's pixel work against memcpy of the same bytes, and loading a large 8-bit file
-// through CDIB, through the layer's LoadImage and through stb_image, side by side.
+// The 8-bit picture's pixel work against memcpy of the same bytes, and loading large 8-bit and 24-bit
+// files through CDIB, through the layer's LoadImage and through stb_image, side by side.
 #include <DIB.h>
 
 #include <platform/GdiObjects.h>
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -62,7 +63,11 @@ void BM_MapColorsToPalette(benchmark::State& state) {
             PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 5), static_cast<BYTE>(i), 0};
     CPalette palette;
     palette.CreatePalette(pLog);
+    // Every round maps the picture's own colours again: after a round its colour table equals the
+    // palette, which would make the translation the identity.
+    std::vector<RGBQUAD> colors(dib.GetClrTabAddress(), dib.GetClrTabAddress() + 256);
     for (auto _ : state) {
+        std::copy(colors.begin(), colors.end(), dib.GetClrTabAddress());
         dib.MapColorsToPalette(&palette);
         benchmark::DoNotOptimize(dib.GetBitsAddress());
     }
@@ -102,10 +107,12 @@ void BM_CopyBits_Memcpy(benchmark::State& state) {
     MemcpyOf(state, nSide * nSide);
 }
 
-// ---- Loading an 8-bit file ---------------------------------------------------------------------------
+// ---- Loading large files ------------------------------------------------------------------------
 
-const std::string& LargeFile() {
-    static const std::string path = [] {
+// 2048 x 2048 pixels, bottom-up, uncompressed, with a 40-byte header: the 8-bit picture above, or a
+// 24-bit picture of varied colours.
+const std::string& LargeFile(int nBitCount) {
+    static const std::string path8 = [] {
         const auto file = std::filesystem::temp_directory_path() / "derode-bench-dib-8bit.bmp";
         CDIB dib;
         FillPicture(dib, kSide);
@@ -116,25 +123,43 @@ const std::string& LargeFile() {
         out.write(reinterpret_cast<const char*>(dib.GetBitmapInfoAddress()), 1064 + nPixels);
         return file.string();
     }();
-    return path;
+    static const std::string path24 = [] {
+        const auto file = std::filesystem::temp_directory_path() / "derode-bench-dib-24bit.bmp";
+        const DWORD nRow = (kSide * 3 + 3) & ~3u;
+        const DWORD nPixels = nRow * kSide;
+        BITMAPFILEHEADER fh{0x4D42, 14 + 40 + nPixels, 0, 0, 14 + 40};
+        BITMAPINFOHEADER ih{40, kSide, kSide, 1, 24, BI_RGB, nPixels, 0, 0, 0, 0};
+        std::vector<BYTE> rows(nPixels);
+        for (std::size_t y = 0; y < kSide; ++y)
+            for (std::size_t x = 0; x < nRow; ++x)
+                rows[y * nRow + x] = static_cast<BYTE>(x * 7 + y * 13 + (x * y >> 5));
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+        out.write(reinterpret_cast<const char*>(&ih), sizeof ih);
+        out.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+        return file.string();
+    }();
+    return nBitCount == 8 ? path8 : path24;
 }
 
-void BM_Load8_CDIB(benchmark::State& state) {
+// CDIB takes 8-bit files and refuses deeper ones with -7, after reading the whole file.
+void LoadCDIB(benchmark::State& state, int nBitCount) {
+    const int nExpected = nBitCount == 8 ? 1 : -7;
     CDIB dib;
     for (auto _ : state) {
-        if (dib.Load(LargeFile().c_str()) != 1) {
-            state.SkipWithError("CDIB::Load refused the file");
+        if (dib.Load(LargeFile(nBitCount).c_str()) != nExpected) {
+            state.SkipWithError("CDIB::Load gave an unexpected result");
             break;
         }
         benchmark::DoNotOptimize(dib.GetBitsAddress());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide * 4);
 }
 
-void BM_Load8_LoadImage(benchmark::State& state) {
+void LoadImageOf(benchmark::State& state, int nBitCount) {
     for (auto _ : state) {
-        auto hBitmap = static_cast<HBITMAP>(LoadImage(nullptr, LargeFile().c_str(), IMAGE_BITMAP, 0, 0,
-                                                      LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        auto hBitmap = static_cast<HBITMAP>(LoadImage(nullptr, LargeFile(nBitCount).c_str(), IMAGE_BITMAP, 0,
+                                                      0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
         if (!hBitmap) {
             state.SkipWithError("LoadImage refused the file");
             break;
@@ -142,13 +167,14 @@ void BM_Load8_LoadImage(benchmark::State& state) {
         benchmark::DoNotOptimize(hBitmap);
         DeleteObject(hBitmap);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide * 4);
 }
 
-void BM_Load8_Stb(benchmark::State& state) {
+// The peer gives 32-bit pixels as LoadImage's DIB section holds them.
+void LoadStb(benchmark::State& state, int nBitCount) {
     for (auto _ : state) {
         int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = stbi_load(LargeFile().c_str(), &w, &h, &n, 0);
+        stbi_uc* pixels = stbi_load(LargeFile(nBitCount).c_str(), &w, &h, &n, 4);
         if (!pixels) {
             state.SkipWithError(stbi_failure_reason());
             break;
@@ -156,7 +182,26 @@ void BM_Load8_Stb(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels);
         stbi_image_free(pixels);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PixelBytes(kSide)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide * 4);
+}
+
+void BM_Load8_CDIB(benchmark::State& state) {
+    LoadCDIB(state, 8);
+}
+void BM_Load8_LoadImage(benchmark::State& state) {
+    LoadImageOf(state, 8);
+}
+void BM_Load8_Stb(benchmark::State& state) {
+    LoadStb(state, 8);
+}
+void BM_Load24_CDIB(benchmark::State& state) {
+    LoadCDIB(state, 24);
+}
+void BM_Load24_LoadImage(benchmark::State& state) {
+    LoadImageOf(state, 24);
+}
+void BM_Load24_Stb(benchmark::State& state) {
+    LoadStb(state, 24);
 }
 
 BENCHMARK(BM_MapColorsToPalette)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
@@ -167,6 +212,9 @@ BENCHMARK(BM_CopyBits_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Load8_CDIB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load8_LoadImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load8_Stb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load24_CDIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load24_LoadImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load24_Stb)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
