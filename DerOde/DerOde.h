@@ -468,6 +468,21 @@ public:
     // Mimic units per window unit, for the tools of parameter views and views. Always 1.
     int SetLogicRatio(const float& fRatioX, const float& fRatioY);
 
+    // The mouse, with points in the host window's client coordinates. GetMouseHit selects the
+    // parameter view under the point (the one created last where several overlap) and names it in
+    // key: 1, else 0 with key untouched; without the control key (0x8) in nFlags every other
+    // parameter view loses its selection. Moving lets the user drag the parameter view (or, with the
+    // views switch, the single view) under the point while the left button is down: non-zero when
+    // something moved; the caller repaints then.
+    int GetMouseHit(UINT nFlags, CPoint point, APPLKEY& key);
+    int Moving(CWnd* pWnd, UINT nFlags, CPoint point, CDC* pDC);
+    // Switch drags of whole parameter views or of single views on; 1 switches the other off.
+    void SetMoveParmView(int bMove);
+    void SetMoveViews(int bMove);
+    // Steps every view one display state on without live values (nTest 0), or about one parameter
+    // view in five (rand()); the area to repaint.
+    CRect TestViewSequences(CWnd* pWnd, UINT nTest);
+
     // ---- Parameter coordinates and flags ----
     // The parameter views of the elements with the address, or of every element for "255:255"; the
     // second counts only the selected ones (0x20).

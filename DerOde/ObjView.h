@@ -126,6 +126,10 @@ public:
     static void GetBoolText(CString& csOn, CString& csOff);
     // The cross of an invalid view and the frame. 1.
     int DrawTracker(CDC* pDC);
+    // Lets the user drag the first view of the chain that takes the press at *pPoint (client
+    // coordinates of a window scrolled by *pScroll); picture views stay. Dropped views stay right of
+    // and below the origin and, with the snap flag, land on the 16-unit grid. 1 when a view moved.
+    int TrackView(CWnd* pWnd, UINT nFlags, CPoint* pPoint, CPoint* pScroll, CToolTipCtrl* pToolTip);
 
     UINT m_nFlags = 0x102;
     BOOL m_bChanged = 1; // never cleared: a view counts as changed from its construction on

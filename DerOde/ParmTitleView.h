@@ -22,6 +22,9 @@ public:
     // nRef 0: no link.
     void SetMimicRef(unsigned short nRef, const CString& csMimic);
     unsigned short GetMimicRef(CString& csMimic) const;
+    // Selects the title view when its rectangle holds (x, y) or nFlags has 0x20: 1. Else 0, and the
+    // selection is cleared unless nFlags has the control key (0x8).
+    int HitTest(UINT nFlags, int x, int y);
 
     CString m_csMimicRef;
     CSize m_sizeLinkGap{11, 0}; // room for the link symbol before the title; only the width is used

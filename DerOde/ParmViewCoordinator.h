@@ -68,6 +68,21 @@ public:
     CRect GetMinMimicSize(CWnd* pWnd, CToolTipCtrl* pToolTip);
     // Moves the tools of the parameter views and their views to the scrolled window position.
     void NewScrollPos(CPoint pt, CWnd* pWnd, CToolTipCtrl* pToolTip);
+
+    // The mouse, with points in mimic units (HitTest) or client coordinates and the scroll position.
+    // Selects the last parameter view of the list whose rectangle or title view holds (x, y) and
+    // names it in *pKey (without the address): 1, else 0. Without the control key in nFlags the
+    // others lose their selection.
+    int HitTest(UINT nFlags, int x, int y, APPLKEY* pKey);
+    // Drags the first parameter view that takes the press, with its views and title view: 1 when it
+    // moved; 0 when none took it, or for a click, which sets *pPoint to (-1, -1).
+    int MoveParmView(CWnd* pWnd, UINT nFlags, CPoint* pPoint, int nScrollX, int nScrollY, CToolTipCtrl* pToolTip,
+                     CDC* pDC);
+    // Drags the first single view of the list that takes the press: 1 when one moved.
+    int MoveViews(CWnd* pWnd, UINT nFlags, CPoint* pPoint, CPoint* pScroll, CToolTipCtrl* pToolTip, CDC* pDC);
+    // One test step of every parameter view of the list (with nTest, of about one in five): the area
+    // to repaint.
+    CRect TestSequences(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nTest);
     // This parameter view alone: the ratios, its views' tools, its layout. 1.
     int SetLogicRatio(const float& fRatioX, const float& fRatioY, CWnd* pWnd, CToolTipCtrl* pToolTip);
 
