@@ -6,6 +6,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
+    libx11-dev
+    xvfb
+    xdotool
 )
 
 missing=()

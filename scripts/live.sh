@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The live mimic: builds the libraries, the tools and the sample plant (Release, in build/release as
+# scripts/run.sh does) and opens the sample plant's mimic in a window on the X display, polling the
+# built-in plant simulation once a second. Needs an X display (DISPLAY). Arguments are handed to
+# livemimic (scripts/live.sh --help lists them and the keys); 's' saves the view into out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDERODE_SANITIZE=OFF \
+    -DDERODE_BUILD_TESTS=OFF -DDERODE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target livemimic
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "live.sh: the live mimic needs an X display, and DISPLAY is not set" >&2
+    exit 1
+fi
+out=$PWD/out
+# The sample's settings name its picture directory relative to the build directory.
+cd "$build"
+exec tools/livemimic/livemimic --out "$out" "$@"
