@@ -7,14 +7,14 @@
 // views can be long, so every walk here is a loop in the order of a walk node by node.
 #include <DerOde.h>
 
+#include "Cross.h"
 #include "ModuleState.h"
 #include "ObjView.h"
 #include "ParmViewCoordinator.h"
+#include "StateSymbol.h"
 #include "Tint.h"
 
 #include <platform/DC.h>
-#include <platform/GdiObjects.h>
-#include <platform/ImageList.h>
 #include <platform/ToolTip.h>
 #include <platform/Wnd.h>
 
@@ -22,76 +22,25 @@
 
 namespace {
 
-// Bits of a parameter view's m_nFlags that drawing reads (besides the crossed and error bits).
-constexpr int nParmViewWaiting = 0x0002;
-constexpr int nParmViewSelected = 0x0020;
-constexpr int nParmViewWarning = 0x0040;
-constexpr int nParmViewSmall = 0x0100;
-constexpr int nStateBits = nParmViewWaiting | nParmViewWarning | nParmViewError;
-
-// The state symbols. Symbol names match by their lower-case bytes; the error symbol is asked for by
-// the name of the built-in error icon, so that the built-in (or a file of that name in the symbol
-// directory) is drawn.
-constexpr const char* szWaitingSymbol = "InitWait";
-constexpr const char* szWarningSymbol = "Exclamat";
-constexpr const char* szErrorSymbol = "kiverr";
-
 // Views of a parameter view with a picture are highlighted in this colour while it is selected.
 constexpr COLORREF crPictureHighlight = 0xFFC0C0;
 
-// The cross over a crossed-out parameter view.
-constexpr int nCrossPenWidth = 2;
-constexpr COLORREF crCross = 0x7F007F;
-
-// Draws a state symbol centred on the parameter view: 16 by 16 with the small flag, else 32 by 32.
-void DrawStateSymbol(CDC* pDC, const CParmViewCoordinator& parmView, const char* szSymbol) {
-    const BOOL bSmall = (parmView.m_nFlags & nParmViewSmall) != 0;
-    const int nHalf = bSmall ? 8 : 16;
-    const CRect& rc = parmView.m_rect;
-    const CPoint pt(rc.left + rc.Width() / 2 - nHalf, rc.top + rc.Height() / 2 - nHalf);
-    g_silSymbols.Draw(pDC, szSymbol, pt, ILD_TRANSPARENT, bSmall);
-}
+// The selected bit of a parameter view's m_nFlags.
+constexpr int nParmViewSelected = 0x0020;
 
 // The views, or the state symbol that stands in for them; the views' result, else 0.
 int DrawContent(CDC* pDC, const CParmViewCoordinator& parmView) {
-    const int nFlags = parmView.m_nFlags;
-    if (!parmView.m_pFirstView) {
-        if (nFlags & nParmViewError)
-            DrawStateSymbol(pDC, parmView, szErrorSymbol);
-        else if (nFlags & nParmViewWarning)
-            DrawStateSymbol(pDC, parmView, szWarningSymbol);
-        return 0;
-    }
-    if (parmView.m_bHasPicture) {
+    if (parmView.m_pFirstView && parmView.m_bHasPicture) {
         // Every view is selected while the parameter view is; an all-zero selector selects none.
         VIEWSELECT sel{};
-        if (nFlags & nParmViewSelected)
+        if (parmView.m_nFlags & nParmViewSelected)
             std::memset(&sel, 0xFF, sizeof sel);
         parmView.m_pFirstView->Highlight(pDC, crPictureHighlight, sel);
     }
-    if (!(nFlags & nStateBits))
+    if (ShowsViews(parmView))
         return parmView.m_pFirstView->DrawView(pDC);
-    // A parameter view with a picture shows the picture while it waits, without a symbol.
-    if (nFlags & nParmViewWaiting) {
-        if (!parmView.m_bHasPicture)
-            DrawStateSymbol(pDC, parmView, szWaitingSymbol);
-    } else if (nFlags & nParmViewWarning) {
-        DrawStateSymbol(pDC, parmView, szWarningSymbol);
-    } else {
-        DrawStateSymbol(pDC, parmView, szErrorSymbol);
-    }
+    DrawStateSymbolOf(pDC, parmView);
     return 0;
-}
-
-void DrawCross(CDC* pDC, const CRect& rc) {
-    CPen penCross(PS_SOLID, nCrossPenWidth, crCross);
-    CPen* pOldPen = pDC->SelectObject(&penCross);
-    pDC->MoveTo(rc.left, rc.top);
-    pDC->LineTo(rc.right, rc.bottom);
-    pDC->MoveTo(rc.left, rc.bottom);
-    pDC->LineTo(rc.right, rc.top);
-    if (pOldPen)
-        pDC->SelectObject(pOldPen);
 }
 
 // Draws one parameter view unless it is being dragged, or unchanged outside the clip rectangle.

@@ -6,10 +6,12 @@
 #include <DerOde.h>
 
 #include "AddressText.h"
+#include "Cross.h"
 #include "ObjView.h"
 #include "ParmTitleView.h"
 #include "ParmViewCoordinator.h"
 #include "RecordFields.h"
+#include "StateSymbol.h"
 #include "Wildcards.h"
 
 #include <vector>
@@ -112,7 +114,8 @@ CRect CDerOdeect::GetInvalidRect() const {
 
 CRect CParmViewCoordinator::GetInvalidRect() const {
     // The changed parameter views, each with its frame, one unit more to the right and downward, and
-    // its title; the marks stay set until the parameter view is drawn.
+    // its title; the marks stay set until the parameter view is drawn. A state symbol centred on a
+    // small parameter view and the cross reach beyond that, so their squares count as well.
     CRect rcInvalid;
     for (const CParmViewCoordinator* pView = this; pView; pView = pView->m_pNext) {
         if (!pView->m_bChanged)
@@ -127,6 +130,9 @@ CRect CParmViewCoordinator::GetInvalidRect() const {
             pView->m_pTitleView->GetTrueRect(&rcTitle);
             rcOwn |= rcTitle;
         }
+        rcOwn |= StateSymbolRectOf(*pView);
+        if (pView->m_nFlags & nParmViewCrossed)
+            rcOwn |= CrossArea(pView->m_rect);
         if (rcOwn.IsRectNull())
             continue;
         rcInvalid = rcInvalid.IsRectNull() ? rcOwn : (rcOwn | rcInvalid);

@@ -177,6 +177,49 @@ TEST_F(Drawing, StateSymbolsAsTheFlagsChoose) {
     }
 }
 
+TEST_F(Drawing, WhatAChangedParameterViewDrawsLiesInItsInvalidRectangle) {
+    // A host that repaints only the invalid rectangle must not leave a state symbol or the cross
+    // behind where they reach beyond a small parameter view.
+    struct Case {
+        const char* szWhat;
+        int nFlags;
+        bool bViews;
+        int nSymbolSize; // 0: no state symbol
+    };
+    const Case aCases[] = {
+        {"warning without views", 0x140, false, 16},
+        {"warning without views, large", 0x040, false, 32},
+        {"error without views, before its layout", 0x900, false, 16},
+        {"crossed out in error without views, before its layout", 0xD00, false, 16},
+        {"waiting, large", 0x002, true, 32},
+        {"crossed out", 0x500, true, 0},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Head().DeleteAllViews(0);
+        CParmViewCoordinator* pParmView = nullptr;
+        if (c.bViews) {
+            pParmView = MakeTwoViewParmView(60, 60);
+        } else {
+            ASSERT_EQ(CreateKey(Key("001:001", "CaseCtl-2", "Page1", 60, 60)), 1);
+            pParmView = FirstParmView();
+        }
+        ASSERT_EQ(DrawAll(), 1); // laid out
+        Clear();
+        pParmView->m_nFlags = c.nFlags;
+        pParmView->m_bChanged = 1;
+        const CRect rcInvalid = Head().GetInvalidRect();
+        if (c.nSymbolSize) {
+            const CRect rcSymbol(StatePoint(pParmView->m_rect, c.nSymbolSize == 16),
+                                 CSize(c.nSymbolSize, c.nSymbolSize));
+            EXPECT_EQ(rcInvalid | rcSymbol, rcInvalid) << "the symbol's square";
+        }
+        ASSERT_EQ(DrawAll(), 1);
+        EXPECT_GT(InkedWindow(), 0);
+        EXPECT_EQ(Inked(rcInvalid), InkedWindow());
+    }
+}
+
 TEST_F(Drawing, ASelectedParameterViewIsTintedUnderItsViews) {
     CParmViewCoordinator* pParmView = MakeTwoViewParmView(60, 60);
     for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext)

@@ -262,6 +262,20 @@ TEST_F(LiveValues, TheInvalidRectangleTakesChangedParameterViewsWithFrameAndTitl
     EXPECT_EQ(head.GetInvalidRect().left, 9);
 }
 
+TEST_F(LiveValues, TheInvalidRectangleTakesTheStateSymbolOfAParameterViewWithoutViews) {
+    // Without views the parameter view is one unit large; its warning symbol, 16 by 16 with the small
+    // flag the host's call sets, is centred on it and reaches beyond its rectangle and title view.
+    CDerOdeect head(&wnd);
+    AddParmView(head, Coord("001:001", 0));
+    Draw(head, wnd);
+    const CParmViewCoordinator& parmView = *ElementReader::First(head);
+    ASSERT_EQ(parmView.m_rect, CRect(10, 10, 11, 11));
+
+    ASSERT_EQ(head.SetParmCoordFlags(Coord("001:001", 0), 0x40), 0u);
+    ASSERT_EQ(parmView.m_nFlags, 0x140);
+    EXPECT_EQ(head.GetInvalidRect(), AreaOf(parmView) | CRect(2, 2, 18, 18));
+}
+
 TEST_F(LiveValues, GetParameterDataWritesByTheViewsTypeByte) {
     struct Case {
         BYTE byType;
