@@ -32,11 +32,64 @@ constexpr std::array kTextColumns{
     Column{"text", ColumnKind::Text},
 };
 
+// The host's own tables: its mimics, and the parameter views and views stored on them (see
+// tools/mimic/README.md). Text limits are those of the record fields the host fills from them.
+constexpr int kMimicNameMax = 16;
+
+constexpr std::array kMimicColumns{
+    Column{"name", ColumnKind::Text, kMimicNameMax},
+    Column{"width", ColumnKind::Word},
+    Column{"height", ColumnKind::Word},
+    Column{"background", ColumnKind::Text},
+    Column{"bool_on", ColumnKind::Text},
+    Column{"bool_off", ColumnKind::Text},
+};
+
+constexpr std::array kParmViewColumns{
+    Column{"address", ColumnKind::Address},
+    Column{"type_name", ColumnKind::Text, kTypeNameMax},
+    Column{"mimic", ColumnKind::Text, kMimicNameMax},
+    Column{"pos_x", ColumnKind::Word},
+    Column{"pos_y", ColumnKind::Word},
+    Column{"title", ColumnKind::Text},
+    Column{"link_ref", ColumnKind::Word},
+    Column{"link_mimic", ColumnKind::Text, kMimicNameMax},
+    Column{"frame", ColumnKind::Byte},
+    Column{"flags", ColumnKind::Text},
+};
+
+constexpr std::array kViewColumns{
+    Column{"address", ColumnKind::Address},
+    Column{"type_name", ColumnKind::Text, kTypeNameMax},
+    Column{"mimic", ColumnKind::Text, kMimicNameMax},
+    Column{"pos_x", ColumnKind::Word},
+    Column{"pos_y", ColumnKind::Word},
+    Column{"view_no", ColumnKind::Byte},
+    Column{"par1", ColumnKind::Byte},
+    Column{"par2", ColumnKind::Byte},
+    Column{"par3", ColumnKind::Byte},
+    Column{"par4", ColumnKind::Byte},
+    Column{"type", ColumnKind::Byte},
+    Column{"offset_x", ColumnKind::Word},
+    Column{"offset_y", ColumnKind::Word},
+    Column{"kind", ColumnKind::Byte},
+    Column{"symbols", ColumnKind::Text},
+    Column{"lead", ColumnKind::Text, 32},
+    Column{"trail", ColumnKind::Text, 32},
+    Column{"font", ColumnKind::Text, 32},
+    Column{"font_size", ColumnKind::Word},
+    Column{"colour", ColumnKind::Text, 7},
+    Column{"picture", ColumnKind::Text, 30},
+};
+
 const std::array kTables{
     Table{"KIVDES", "parameter descriptions by controller type and parameter bytes", kParamDescriptionColumns,
           5},
     Table{"NETCNF", "controller type name by controller address", kNetworkColumns, 1},
     Table{"TEXTS", "texts by module name and id", kTextColumns, 2},
+    Table{"MIMIC", "the host's mimics: size, background picture, boolean texts", kMimicColumns, 1},
+    Table{"PARMVIEW", "the host's parameter-view settings: title, link, frame, flags", kParmViewColumns, 5},
+    Table{"DERODE", "the host's stored views, one row per view of a parameter view", kViewColumns, 6},
 };
 
 std::string Quoted(std::string_view name) {
@@ -52,7 +105,8 @@ std::string ColumnList(std::span<const Column> columns) {
 }
 
 const char* SqlType(ColumnKind kind) {
-    return kind == ColumnKind::Byte || kind == ColumnKind::Id ? "INTEGER" : "TEXT";
+    return kind == ColumnKind::Byte || kind == ColumnKind::Id || kind == ColumnKind::Word ? "INTEGER"
+                                                                                          : "TEXT";
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {

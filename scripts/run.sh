@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the library, the platform stand-in, the tools and the samples (Release, no tests
-# or benchmarks), renders the showcase picture into out/ and summarises the sample plant's database.
+# or benchmarks), renders the showcase picture and the sample plant's mimics into out/ and summarises
+# the sample plant's database.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,17 @@ cmake --build "$build"
 
 "$build/tools/showcase/showcase" --out out >/dev/null
 echo "Showcase picture: $PWD/out/showcase.png"
+
+# The sample plant's mimics, drawn by the renderer through the library during eight poll cycles of the
+# plant simulation. It runs in the build directory, where the picture directory of the sample's
+# VIZU.INI (found through WINDIR) lies.
+frames="$PWD/out/mimic"
+for mimic in Plant Pack; do
+    (cd "$build" && WINDIR="$PWD/samples/plant" tools/mimic/mimic --db samples/plant/ri32.sqlite \
+        --mimic "$mimic" --simulate 8 --frames all --out "$frames") >/dev/null
+done
+echo "Mimic frames (before the first poll, then one per cycle): $frames/Plant-0000.png .. Plant-0008.png" \
+    "and Pack-0000.png .. Pack-0008.png"
 
 # The sample plant's tables, as ri32db exports them: row count, description and the first rows.
 database="$build/samples/plant/ri32.sqlite"
@@ -27,6 +39,7 @@ echo "Sample plant database: $PWD/$database"
     unit=rows
     [ "$count" -eq 1 ] && unit=row
     echo "  $table, $count $unit (${line#*: })"
-    printf '%s\n' "$rows" | sed -n '2,4s/^/      /p'
+    # Texts are in the platform's code page (Windows-1252); the terminal reads UTF-8.
+    printf '%s\n' "$rows" | sed -n '2,4s/^/      /p' | iconv -f WINDOWS-1252 -t UTF-8
     if [ "$count" -gt 3 ]; then echo "      ..."; fi
 done

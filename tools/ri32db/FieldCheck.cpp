@@ -66,6 +66,9 @@ FieldCheck CheckField(const ri32::Column& column, std::string_view field) {
     case ri32::ColumnKind::Id:
         check = CheckNumber(field, -32768, 32767);
         break;
+    case ri32::ColumnKind::Word:
+        check = CheckNumber(field, 0, 65535);
+        break;
     }
     if (!check.error.empty()) {
         check.error = std::string(column.name) + ": " + check.error;

@@ -19,6 +19,7 @@ enum class ColumnKind {
     Address, // controller address text: three digits, ':', three digits
     Byte,    // whole number 0..255
     Id,      // whole number -32768..32767
+    Word,    // whole number 0..65535
 };
 
 struct Column {

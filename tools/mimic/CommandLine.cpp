@@ -1,0 +1,99 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <string>
+
+namespace mimic {
+namespace {
+
+constexpr int kMaxCycles = 9999;
+
+template <class T> bool parseWhole(std::string_view text, T low, T high, T& value) {
+    T number{};
+    const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || stop != text.data() + text.size() || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+class Parser {
+public:
+    Parser(std::span<const std::string_view> args, std::ostream& err) : m_args(args), m_err(err) {}
+
+    std::optional<Options> run() {
+        for (m_i = 0; m_i < m_args.size(); ++m_i)
+            if (!option(m_args[m_i]))
+                return std::nullopt;
+        if (m_options.database.empty())
+            return fail("--db FILE is needed");
+        if (m_options.mimic.empty())
+            return fail("--mimic NAME is needed");
+        if (!m_options.values.empty() && m_options.simulate > 0)
+            return fail("--values and --simulate exclude each other");
+        if (m_seedGiven && m_options.simulate == 0)
+            return fail("--seed belongs to --simulate");
+        return m_options;
+    }
+
+private:
+    bool option(std::string_view arg) {
+        if (arg == "--print-poll" || arg == "--print-invalid") {
+            (arg == "--print-poll" ? m_options.printPoll : m_options.printInvalid) = true;
+            return true;
+        }
+        const bool known = arg == "--db" || arg == "--mimic" || arg == "--values" || arg == "--simulate" ||
+                           arg == "--seed" || arg == "--out" || arg == "--frames" || arg == "--symbols" ||
+                           arg == "--script";
+        if (!known)
+            return complain("unknown argument \"" + std::string(arg) + "\"");
+        if (m_i + 1 >= m_args.size() || m_args[m_i + 1].empty())
+            return complain(std::string(arg) + " needs a value");
+        const std::string_view value = m_args[++m_i];
+        if (arg == "--db")
+            m_options.database = value;
+        else if (arg == "--mimic")
+            m_options.mimic = value;
+        else if (arg == "--values")
+            m_options.values = value;
+        else if (arg == "--out")
+            m_options.outDir = value;
+        else if (arg == "--symbols")
+            m_options.symbolDir = value;
+        else if (arg == "--script")
+            m_options.script = value;
+        else if (arg == "--simulate" && !parseWhole(value, 1, kMaxCycles, m_options.simulate))
+            return complain("--simulate needs a number of cycles 1.." + std::to_string(kMaxCycles));
+        else if (arg == "--seed" &&
+                 !(m_seedGiven = parseWhole<std::uint64_t>(value, 0, UINT64_MAX, m_options.seed)))
+            return complain("--seed needs a whole number 0 or more");
+        else if (arg == "--frames" && value != "all" && value != "last")
+            return complain("--frames is all or last");
+        if (arg == "--frames")
+            m_options.allFrames = value == "all";
+        return true;
+    }
+
+    bool complain(const std::string& problem) {
+        m_err << "mimic: " << problem << "\n" << kUsage;
+        return false;
+    }
+    std::optional<Options> fail(const std::string& problem) {
+        complain(problem);
+        return std::nullopt;
+    }
+
+    std::span<const std::string_view> m_args;
+    std::ostream& m_err;
+    std::size_t m_i = 0;
+    Options m_options;
+    bool m_seedGiven = false;
+};
+
+} // namespace
+
+std::optional<Options> parseCommandLine(std::span<const std::string_view> args, std::ostream& err) {
+    return Parser(args, err).run();
+}
+
+} // namespace mimic

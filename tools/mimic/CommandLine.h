@@ -1,0 +1,33 @@
+// The renderer's command line.
+#pragma once
+
+#include "Renderer.h"
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace mimic {
+
+inline constexpr char kUsage[] =
+    "usage: mimic --db FILE --mimic NAME [--values FILE.csv | --simulate N [--seed S]] [--out DIR]\n"
+    "             [--frames all|last] [--print-poll] [--print-invalid] [--symbols DIR] [--script FILE]\n"
+    "  --db FILE          the plant database (ri32db builds it; the library reads descriptions there too)\n"
+    "  --mimic NAME       the mimic to render, a row of table MIMIC\n"
+    "  --values FILE.csv  values per poll cycle: address,par1,par2,par3,type,value[,cycle]\n"
+    "  --simulate N       N poll cycles of the built-in refrigeration plant (1..9999), seeded by S\n"
+    "                     (default 1)\n"
+    "  --out DIR          where the PNG files go (default: out)\n"
+    "  --frames all|last  all: NAME-0000.png before the first poll and one per cycle;\n"
+    "                     last (default): NAME.png after the last cycle\n"
+    "  --print-poll       print the polling list of every cycle\n"
+    "  --print-invalid    print the rectangles to repaint and the flags set in every cycle\n"
+    "  --symbols DIR      symbol files NAME.ico (default: symbols beside the database; the built-in\n"
+    "                     symbols stand in for missing files)\n"
+    "  --script FILE      clicks and drags applied before drawing (see tools/mimic/README.md)\n";
+
+// The options, or nothing after writing the problem and the usage to err.
+std::optional<Options> parseCommandLine(std::span<const std::string_view> args, std::ostream& err);
+
+} // namespace mimic

@@ -1,0 +1,24 @@
+// Reading one mimic from the host's tables of the plant database (MIMIC, PARMVIEW and the views
+// table named by g_dbDerOde; layouts in ri32/Schema.cpp, described in README.md). Every row of the
+// mimic is checked before anything is built from it, and every bad row is reported as
+// "TABLE row N (key): column: reason", N counting the table's rows in key order from 1, as
+// `ri32db export` writes them.
+#pragma once
+
+#include "Mimic.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mimic {
+
+struct TableRead {
+    std::optional<Mimic> mimic; // set when every row of the mimic is good
+    std::vector<std::string> errors;
+};
+
+TableRead readMimic(const std::filesystem::path& database, const std::string& name);
+
+} // namespace mimic
