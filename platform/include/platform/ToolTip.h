@@ -98,6 +98,8 @@ public:
 
     // A popup window owned by pParentWnd (which may be null); WS_POPUP is always added.
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
+    // The window's general Create stays callable beside the control's own.
+    using CWnd::Create;
 
     void Activate(BOOL bActivate);
     // With lpRectTool NULL and nIDTool 0 the tool is the whole window pWnd (TTF_IDISHWND); otherwise the
