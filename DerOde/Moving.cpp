@@ -96,8 +96,8 @@ int HitOne(CParmViewCoordinator& parmView, UINT nFlags, int x, int y, APPLKEY* p
         if (pTitle)
             pTitle->HitTest(nFlags | nForceSelect, x, y);
         parmView.m_bChanged = 1;
-        SetField(pKey->szName, parmView.m_csName);
-        SetField(pKey->szMimic, parmView.m_csMimic);
+        SetIdentityField(pKey->szName, parmView.m_csName);
+        SetIdentityField(pKey->szMimic, parmView.m_csMimic);
         pKey->nPosX = parmView.m_nPosX;
         pKey->nPosY = parmView.m_nPosY;
         return 1;
@@ -441,7 +441,7 @@ int CDerOdeect::GetMouseHit(UINT nFlags, CPoint point, APPLKEY& key) {
         if (nResult == 0) {
             nResult = element.m_pFirstParmView->HitTest(nFlags, ptMimic.x, ptMimic.y, &key);
             if (nResult != 0) {
-                SetField(key.szSysAdr, element.m_csSysAdr);
+                SetIdentityField(key.szSysAdr, element.m_csSysAdr);
                 element.m_pFirstParmView->MarkForRedraw(m_pWnd);
             }
         } else {

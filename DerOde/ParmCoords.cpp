@@ -57,11 +57,11 @@ int CountParmViews(const CParmViewCoordinator* pFirst, int nRequired) {
 // The key of a parameter view of the element with address csSysAdr.
 void FillKey(APPLKEY& key, const CParmViewCoordinator& parmView, const CString& csSysAdr) {
     std::memset(&key, 0, sizeof key);
-    SetField(key.szName, parmView.m_csName);
-    SetField(key.szMimic, parmView.m_csMimic);
+    SetIdentityField(key.szName, parmView.m_csName);
+    SetIdentityField(key.szMimic, parmView.m_csMimic);
     key.nPosX = parmView.m_nPosX;
     key.nPosY = parmView.m_nPosY;
-    SetField(key.szSysAdr, csSysAdr);
+    SetIdentityField(key.szSysAdr, csSysAdr);
 }
 
 // The all-zero key with which the host starts a walk.

@@ -27,3 +27,13 @@ template <std::size_t N> void SetField(char (&field)[N], const CString& csText) 
     const std::size_t nLength = std::min<std::size_t>(static_cast<std::size_t>(csText.GetLength()), N - 1);
     std::memcpy(field, static_cast<const char*>(csText), nLength);
 }
+
+// A field of a key or identifier the library hands back (address, type name, mimic name): the text
+// as FieldText read it from the host's record, so the record names the same controller or parameter
+// view again. A text that filled its field, read without a terminator, fills it again; shorter texts
+// are written as SetField writes them.
+template <std::size_t N> void SetIdentityField(char (&field)[N], const CString& csText) {
+    std::memset(field, 0, N);
+    const std::size_t nLength = std::min<std::size_t>(static_cast<std::size_t>(csText.GetLength()), N);
+    std::memcpy(field, static_cast<const char*>(csText), nLength);
+}

@@ -14,6 +14,7 @@
 #include "PictureView.h"
 #include "RecordFields.h"
 #include "Settings.h"
+#include "SharedToolTip.h"
 #include "SymbolView.h"
 #include "TextView.h"
 
@@ -27,11 +28,8 @@ namespace {
 
 constexpr const char* kEmptyName = "EmptyZiz";
 
-// Failures while AddNewParmView makes and checks the tooltip bookkeeping; raised and turned into 0.
-constexpr const char* kToolTipAllocFailed =
-    "Cannot create new CToolTipCtrl-object in CDerOdeect::CDerOdeect() (Construction error)";
-constexpr const char* kToolTipCreateFailed =
-    "Cannot  create new CToolTipCtrl in CDerOdeect::CDerOdeect() (ToolTip->Create() Error)";
+// Failures while AddNewParmView makes the shared tooltip control (MakeSharedToolTip), the parameter
+// view and checks the tooltip bookkeeping; raised and turned into 0.
 constexpr const char* kParmViewAllocFailed =
     "Cannot create new CParmViewCoordinator in CDerOdeect::AddNewParmView()";
 constexpr const char* kNoToolTipToCount = "Cannot check ToolTipCount, because m_pToolTip is NULL";
@@ -74,7 +72,7 @@ bool IsCompleteRequest(const DERODEECT& obj, const APPLKEY& key) {
 KIVPARID CDerOdeect::ViewParId(const DERODEECT& obj) const {
     KIVPARID id;
     std::memset(&id, 0, sizeof id);
-    SetField(id.szSysAdr, m_csSysAdr);
+    SetIdentityField(id.szSysAdr, m_csSysAdr);
     id.byParId1 = obj.byParId1;
     id.byParId2 = obj.byParId2;
     id.byParId3 = obj.byParId3;
@@ -140,14 +138,7 @@ int CDerOdeect::AddNewParmView(const APPLKEY& key) {
 
 int CDerOdeect::AddFirstParmView(const APPLKEY& key) {
     try {
-        if (!m_pToolTip) {
-            m_pToolTip = new (std::nothrow) CToolTipCtrl;
-            if (!m_pToolTip)
-                throw kToolTipAllocFailed;
-            if (!m_pToolTip->Create(m_pWnd, 0))
-                throw kToolTipCreateFailed;
-            m_pToolTip->Activate(TRUE);
-        }
+        MakeSharedToolTip();
         m_pFirstParmView = new (std::nothrow) CParmViewCoordinator(key, m_pWnd, m_pToolTip, &m_iToolTipCount);
         if (!m_pFirstParmView)
             throw kParmViewAllocFailed;
@@ -176,9 +167,9 @@ int CDerOdeect::ModifyView(DERODEECT& obj, const CString& csSysAdr) {
 APPLKEY CDerOdeect::FirstParmCoordKey() const {
     APPLKEY key;
     std::memset(&key, 0, sizeof key);
-    SetField(key.szSysAdr, m_csSysAdr);
-    SetField(key.szName, m_pFirstParmView->m_csName);
-    SetField(key.szMimic, m_pFirstParmView->m_csMimic);
+    SetIdentityField(key.szSysAdr, m_csSysAdr);
+    SetIdentityField(key.szName, m_pFirstParmView->m_csName);
+    SetIdentityField(key.szMimic, m_pFirstParmView->m_csMimic);
     key.nPosX = m_pFirstParmView->m_nPosX;
     key.nPosY = m_pFirstParmView->m_nPosY;
     return key;

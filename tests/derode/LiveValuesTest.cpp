@@ -417,3 +417,26 @@ TEST_F(LiveValues, TenThousandControllersAreWalkedByEveryOperation) {
     // With the control, so that its thousands of tools are not taken out one by one.
     head.DeleteAllViews(1);
 }
+
+TEST_F(LiveValues, AControllerWhoseAddressFillsItsFieldIsPolledUnderThatAddress) {
+    // The address is read within its eight bytes; the polling list must carry all eight, so that the
+    // values the host polls under it reach that controller and not the one its first seven name.
+    CDerOdeect head(&wnd);
+    AddViews(head, Coord("001:001", 0), 0, {1});
+    APPLKEY key = Coord("", 1);
+    std::memcpy(key.szSysAdr, "001:0012", 8);
+    AddViews(head, key, 0, {1});
+
+    PollingList list;
+    ASSERT_EQ(head.GetZIZParamList(list, 0, CString("001:0012")), 1);
+    ASSERT_EQ(list.GetSize(), 1);
+    const KIVPARID id = list.GetAt(0);
+    EXPECT_EQ(std::string(id.szSysAdr, sizeof id.szSysAdr), "001:0012");
+
+    head.UpdateZIZParameter(id, 7.0f);
+    KIVVAL value{};
+    ASSERT_EQ(head.GetParameterData(id, value), 1);
+    EXPECT_EQ(value.fVal, 7.0f);
+    EXPECT_EQ(head.GetParameterData(ParId("001:001", 1), value), 1);
+    EXPECT_EQ(value.fVal, -1e8f) << "the controller 001:001 has had no value";
+}

@@ -232,6 +232,21 @@ TEST_F(Mouse, AClickWhereControllersOverlapNamesTheOneCreatedLast) {
     EXPECT_FALSE(IsSelected(pOther));
 }
 
+TEST_F(Mouse, AClickNamesTheParameterViewAsTheHostsKeyDidAlsoWhenItsFieldsFillTheirRoom) {
+    // Key fields without a terminator are read within their size, and the key of a hit gives them
+    // back whole, so the host's next call with it reaches the same parameter view.
+    APPLKEY full = Key("", "", "", 40, 40);
+    std::memcpy(full.szSysAdr, "001:0012", 8);
+    std::memcpy(full.szName, "ABCDEFGHIJKLMN", 14);
+    std::memcpy(full.szMimic, "MimicNameOf17Char", 17);
+    ASSERT_GT(CreateKey(full), 0);
+    Draw();
+    APPLKEY key{};
+    ASSERT_EQ(Head().GetMouseHit(0, CPoint(40, 40), key), 1);
+    EXPECT_EQ(std::memcmp(&key, &full, sizeof key), 0);
+    EXPECT_EQ(Head().GetParmCoordFlags(key) & nSelected, static_cast<int>(nSelected));
+}
+
 // ---- Whole parameter views ------------------------------------------------------------------------
 
 TEST_F(Mouse, DragsOfThreeUnitsOrLessAreClicks) {

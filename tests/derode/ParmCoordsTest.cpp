@@ -530,3 +530,26 @@ TEST_F(ParmCoords, SettingFlagsMarksTheChainFromTheControllerThatTookThem) {
     EXPECT_EQ(head.SetParmCoordFlags(Coord("255:255", 0), 0x4), 0u);
     EXPECT_EQ(marks(), (std::vector<bool>{true, true, true}));
 }
+
+TEST_F(ParmCoords, AWalkHandsBackTheKeyAsTheHostGaveItAlsoWhenItsFieldsFillTheirRoom) {
+    // Fields without a terminator are read within their size; the key a walk hands back must name
+    // the same controller and parameter view again, or the host's next call reaches another one.
+    CDerOdeect head(&wnd);
+    AddViews(head, Coord("001:001", 0), 0, {1});
+    APPLKEY key = Key("", "", "", 16, 8);
+    std::memcpy(key.szSysAdr, "001:0012", 8);
+    std::memcpy(key.szName, "ABCDEFGHIJKLMN", 14);
+    std::memcpy(key.szMimic, "MimicNameOf17Char", 17);
+    ASSERT_GT(head.Create(key), 0);
+
+    APPLKEY walked{};
+    ASSERT_EQ(head.GetNextParmCoord(walked, 0), 1);
+    ASSERT_EQ(head.GetNextParmCoord(walked, 0), 1);
+    ASSERT_EQ(head.GetNextParmCoord(walked, 0), 1);
+    EXPECT_EQ(std::memcmp(&walked, &key, sizeof key), 0) << CoordText(walked);
+    EXPECT_EQ(head.GetParmCoordCount(CString(walked.szSysAdr, 8)), 1);
+    EXPECT_EQ(head.GetParmCoordCount("001:001"), 1);
+    EXPECT_EQ(head.GetParmCoordFlags(walked), 0x102);
+    EXPECT_EQ(head.DeleteParmCoord(walked, nullptr), 1);
+    EXPECT_EQ(head.GetParmCoordCount("255:255"), 1);
+}
