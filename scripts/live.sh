@@ -12,10 +12,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDERODE_SANITIZE=OFF
     -DDERODE_BUILD_TESTS=OFF -DDERODE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target livemimic
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "live.sh: the live mimic needs an X display, and DISPLAY is not set" >&2
-    exit 1
-fi
 out=$PWD/out
 # The sample's settings name its picture directory relative to the build directory.
 cd "$build"
