@@ -350,6 +350,34 @@ TEST_F(LiveMimic, DoubleClickOnALinkOpensTheLinkedMimicAndBackspaceReturns) {
     EXPECT_EQ(s->quit(), 0);
 }
 
+TEST_F(LiveMimic, ArrowKeysAndWheelScrollTheViewByWholeSteps) {
+    auto s = start({"--interval", "3600000", "--size", "500x300"});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->pointAt(2, 2), "");
+    const Image before = s->screenshot();
+    const auto tool = s->tool("001:001");
+    ASSERT_TRUE(tool) << s->log();
+    // The view moves by one step of 32 pixels to the right and one down: what stood at (x, y)
+    // stands at (x - 32, y - 32).
+    ASSERT_EQ(s->xdotool({"key", "Right"}), "");
+    ASSERT_TRUE(s->waitFor("scroll 32 0")) << s->log();
+    ASSERT_EQ(s->xdotool({"click", "5"}), "");
+    ASSERT_TRUE(s->waitFor("scroll 32 32")) << s->log();
+    const auto shifted = [&](const Image& shot) {
+        long different = 0;
+        for (int y = 0; y + 32 < s->viewHeight(); ++y)
+            for (int x = 0; x + 32 < s->width(); ++x)
+                different += shot.at(x, y) != before.at(x + 32, y + 32) ? 1 : 0;
+        return different;
+    };
+    const Image after = s->screenshotWhen([&](const Image& shot) { return shifted(shot) == 0; });
+    EXPECT_EQ(shifted(after), 0) << keptAs(after, "scrolled");
+    // The tooltips' areas moved with the view.
+    ASSERT_TRUE(s->waitFor("tool " + std::to_string(tool->id) + " ")) << s->log();
+    EXPECT_EQ(rectText(s->tool("001:001")->rect), rectText(offset(tool->rect, -32, -32)));
+    EXPECT_EQ(s->quit(), 0);
+}
+
 // What the X window shows is the layer's window surface, pixel for pixel, on both displays.
 class LiveMimicDisplays : public LiveMimic, public ::testing::WithParamInterface<bool> {};
 
