@@ -1,7 +1,9 @@
 // The base view: what all views share, and the walks along a parameter view's chain of views.
 #include "ObjView.h"
 
+#include "Cross.h"
 #include "ModuleState.h"
+#include "StateSymbol.h"
 #include "Tint.h"
 
 #include <platform/GdiObjects.h>
@@ -17,23 +19,10 @@ constexpr BYTE byLastIndexedType = 253;
 
 constexpr const char* szDefaultToolText = "ZIZ Parameter View";
 
-// The cross of an invalid view.
-constexpr int nCrossPenWidth = 2;
-constexpr COLORREF crCross = RGB(0x7F, 0x00, 0x7F);
-
-// Half the size of the "InitWait" symbol, small and large.
-constexpr int nHalfSmallSymbol = 8;
-constexpr int nHalfLargeSymbol = 16;
-
 constexpr BYTE byAnyParameter = 0xFF;
 
 bool IsAnyParameter(BYTE by1, BYTE by2, BYTE by3) {
     return by1 == byAnyParameter && by2 == byAnyParameter && by3 == byAnyParameter;
-}
-
-// left + extent / 2 - nHalf without overflowing: the result wraps as the platform's coordinates do.
-int CentredAt(int nStart, int nExtent, int nHalf) {
-    return static_cast<int>(static_cast<long long>(nStart) + nExtent / 2 - nHalf);
 }
 
 } // namespace
@@ -79,13 +68,8 @@ void CObjView::Highlight(CDC* pDC, COLORREF crTint, const VIEWSELECT& sel) {
                               m_rect.PtInRect(CPoint(sel.nPointX, sel.nPointY));
         if (bAll || bThisOne)
             TintRect(pDC, m_rect, crTint);
-        if (m_nFlags & nViewWaiting) {
-            const BOOL bSmall = (m_nFlags & nViewSmall) != 0;
-            const int nHalf = bSmall ? nHalfSmallSymbol : nHalfLargeSymbol;
-            const CPoint pt(CentredAt(m_rect.left, m_rect.Width(), nHalf),
-                            CentredAt(m_rect.top, m_rect.Height(), nHalf));
-            g_silSymbols.Draw(pDC, "InitWait", pt, ILD_TRANSPARENT, bSmall);
-        }
+        if (m_nFlags & nViewWaiting)
+            DrawStateSymbol(pDC, "InitWait", m_rect, (m_nFlags & nViewSmall) != 0);
     }
     if (m_pNext)
         m_pNext->Highlight(pDC, crTint, sel);
@@ -269,16 +253,8 @@ int CObjView::DrawTracker(CDC* pDC) {
     if (!pDC || !m_bChanged || m_bTracking || m_nKind == nKindNone)
         return 1;
     pDC->SetBkMode(TRANSPARENT);
-    if (m_nFlags & nViewCrossed) {
-        CPen penCross(PS_SOLID, nCrossPenWidth, crCross);
-        CPen* pOldPen = pDC->SelectObject(&penCross);
-        pDC->MoveTo(m_rect.left, m_rect.top);
-        pDC->LineTo(m_rect.right, m_rect.bottom);
-        pDC->MoveTo(m_rect.left, m_rect.bottom);
-        pDC->LineTo(m_rect.right, m_rect.top);
-        if (pOldPen)
-            pDC->SelectObject(pOldPen);
-    }
+    if (m_nFlags & nViewCrossed)
+        DrawCross(pDC, m_rect);
     Draw(pDC);
     m_bChanged = 1;
     return 1;

@@ -7,6 +7,8 @@
 
 #include "ParmViewCoordinator.h"
 #include "ParmViewList.h"
+#include "RecordFields.h"
+#include "SharedToolTip.h"
 
 #include <platform/ToolTip.h>
 #include <platform/Wnd.h>
@@ -18,17 +20,6 @@ namespace {
 
 constexpr const char* kEmptyName = "EmptyZiz";
 constexpr const char* kNoAddress = "000:000";
-
-// Failures while the shared tooltip control is made; raised and dropped inside the constructor.
-constexpr const char* kToolTipAllocFailed =
-    "Cannot create new CToolTipCtrl-object in CDerOdeect::CDerOdeect() (Construction error)";
-constexpr const char* kToolTipCreateFailed =
-    "Cannot  create new CToolTipCtrl in CDerOdeect::CDerOdeect() (ToolTip->Create() Error)";
-
-// Text fields of host records need not hold a NUL, so they are read within their size only.
-template <std::size_t N> CString FieldText(const char (&field)[N]) {
-    return CString(field, static_cast<int>(strnlen(field, N)));
-}
 
 // Exact comparison; the lengths first, as most elements of a walk differ in them or in a few bytes.
 bool SameText(const CString& a, const CString& b) {
@@ -42,16 +33,8 @@ bool SameText(const CString& a, const CString& b) {
 CDerOdeect::CDerOdeect(CWnd* pWnd) {
     m_pWnd = pWnd;
     g_silSymbols.Create("");
-    if (m_pToolTip)
-        return;
     try {
-        m_pToolTip = new (std::nothrow) CToolTipCtrl;
-        if (!m_pToolTip)
-            throw kToolTipAllocFailed;
-        // A control that could not be created stays in m_pToolTip; tools added to it later fail.
-        if (!m_pToolTip->Create(m_pWnd, 0))
-            throw kToolTipCreateFailed;
-        m_pToolTip->Activate(TRUE);
+        MakeSharedToolTip();
     } catch (const char*) {
         // Construction never fails because of the tooltip control.
     }
@@ -187,12 +170,11 @@ bool IsCompleteKey(const APPLKEY& key) {
 // cannot be allocated or created (a control that could not be created stays, as after the
 // constructor).
 bool HaveSharedToolTip() {
-    if (CDerOdeect::m_pToolTip)
-        return true;
-    CDerOdeect::m_pToolTip = new (std::nothrow) CToolTipCtrl;
-    if (!CDerOdeect::m_pToolTip || !CDerOdeect::m_pToolTip->Create(CDerOdeect::m_pWnd, 0))
+    try {
+        MakeSharedToolTip();
+    } catch (const char*) {
         return false;
-    CDerOdeect::m_pToolTip->Activate(TRUE);
+    }
     return true;
 }
 

@@ -13,7 +13,12 @@
 #include <cstring>
 #include <limits>
 
-IMPLEMENT_SERIAL(CDIB, CObject, 0)
+// Serialisable with schema 0; the class is registered by ModuleStartup.cpp in its place in the load
+// order, not here.
+CObject* CDIB::CreateObject() {
+    return new CDIB;
+}
+IMPLEMENT_RUNTIMECLASS(CDIB, CObject, 0, CDIB::CreateObject)
 
 namespace {
 

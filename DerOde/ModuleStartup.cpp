@@ -28,7 +28,7 @@ CSymbolImgList g_silSymbols;
 CString CDerOdeect::m_csOn = "on";
 CString CDerOdeect::m_csOff = "off";
 CString g_csApplPicDir = "";
-// Registering the bitmap class again has no further effect; here it is done in its place in the order.
+// The bitmap class's one registration for serialisation.
 static const AFX_CLASSINIT g_initDIBClass(RUNTIME_CLASS(CDIB));
 CString g_csParmViewOn = "On";
 CString g_csParmViewOff = "Off";

@@ -12,8 +12,3 @@ void DeleteParmViewList(CParmViewCoordinator* pFirst) {
     // The first parameter view deletes the rest of the list.
     delete pFirst;
 }
-
-void MarkParmViewsChanged(CParmViewCoordinator* pFirst, CWnd* pWnd) {
-    if (pFirst)
-        pFirst->MarkForRedraw(pWnd);
-}

@@ -11,6 +11,3 @@ void RemoveParmViewTools(CParmViewCoordinator* pFirst, CWnd* pWnd, CToolTipCtrl*
 
 // Deletes the whole list, starting at its first parameter view.
 void DeleteParmViewList(CParmViewCoordinator* pFirst);
-
-// Marks every parameter view of the list, their views and title views as changed.
-void MarkParmViewsChanged(CParmViewCoordinator* pFirst, CWnd* pWnd);

@@ -4,11 +4,33 @@
 // registers a tool first increments it, so ids run 1, 2, 3, ...; the counter is never decremented.
 #include <DerOde.h>
 
-#include "ParmViewList.h"
+#include "SharedToolTip.h"
 
 #include <platform/Messages.h>
 #include <platform/ToolTip.h>
 #include <platform/Wnd.h>
+
+#include <new>
+
+namespace {
+
+constexpr const char* kToolTipAllocFailed =
+    "Cannot create new CToolTipCtrl-object in CDerOdeect::CDerOdeect() (Construction error)";
+constexpr const char* kToolTipCreateFailed =
+    "Cannot  create new CToolTipCtrl in CDerOdeect::CDerOdeect() (ToolTip->Create() Error)";
+
+} // namespace
+
+void MakeSharedToolTip() {
+    if (CDerOdeect::m_pToolTip)
+        return;
+    CDerOdeect::m_pToolTip = new (std::nothrow) CToolTipCtrl;
+    if (!CDerOdeect::m_pToolTip)
+        throw kToolTipAllocFailed;
+    if (!CDerOdeect::m_pToolTip->Create(CDerOdeect::m_pWnd, 0))
+        throw kToolTipCreateFailed;
+    CDerOdeect::m_pToolTip->Activate(TRUE);
+}
 
 int CDerOdeect::RelayEvent(MSG* pMsg) {
     if (!pMsg)

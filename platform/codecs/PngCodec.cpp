@@ -35,6 +35,42 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+enum class PngDirection { Read, Write };
+
+// The libpng structures of one decoding or encoding, reporting into `failure`; destroyed with the
+// object.
+template <PngDirection Direction> class PngStructs {
+public:
+    explicit PngStructs(PngFailure& failure) {
+        if constexpr (Direction == PngDirection::Read) {
+            m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
+        } else {
+            m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
+        }
+        m_info = m_png ? png_create_info_struct(m_png) : nullptr;
+    }
+    ~PngStructs() {
+        if constexpr (Direction == PngDirection::Read) {
+            png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
+        } else {
+            png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr);
+        }
+    }
+    PngStructs(const PngStructs&) = delete;
+    PngStructs& operator=(const PngStructs&) = delete;
+
+    bool valid() const { return m_png && m_info; }
+    png_structp png() const { return m_png; }
+    png_infop info() const { return m_info; }
+
+private:
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+};
+
+using PngReader = PngStructs<PngDirection::Read>;
+using PngWriter = PngStructs<PngDirection::Write>;
+
 // ---- reading -------------------------------------------------------------------------------------
 
 struct MemoryInput {
@@ -51,25 +87,6 @@ void readFromMemory(png_structp png, png_bytep out, std::size_t length) {
     std::memcpy(out, input->data + input->position, length);
     input->position += length;
 }
-
-class PngReader {
-public:
-    explicit PngReader(PngFailure& failure) {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-        m_info = m_png ? png_create_info_struct(m_png) : nullptr;
-    }
-    ~PngReader() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
-    PngReader(const PngReader&) = delete;
-    PngReader& operator=(const PngReader&) = delete;
-
-    bool valid() const { return m_png && m_info; }
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
-
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
 
 struct PngHeader {
     png_uint_32 width;
@@ -126,25 +143,6 @@ void writeToMemory(png_structp png, png_bytep data, std::size_t length) {
 }
 
 void flushMemory(png_structp) {}
-
-class PngWriter {
-public:
-    explicit PngWriter(PngFailure& failure) {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-        m_info = m_png ? png_create_info_struct(m_png) : nullptr;
-    }
-    ~PngWriter() { png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
-
-    bool valid() const { return m_png && m_info; }
-    png_structp png() const { return m_png; }
-    png_infop info() const { return m_info; }
-
-private:
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-};
 
 bool writeImage(png_structp png, png_infop info, const PngSource* source, std::vector<std::uint8_t>* out,
                 png_bytep row) {

@@ -13,9 +13,10 @@ namespace {
 
 using core::ProfileLine;
 
-// The value of the first key of the name in the first section of the name.
-std::optional<std::string> FindValue(const std::string& path, const char* section, const char* key) {
-    std::optional<std::string> found;
+// Hands every entry of the first section of the name to onEntry, until it returns false or the
+// section ends.
+template <class OnEntry>
+void ReadFirstSection(const std::string& path, const char* section, OnEntry onEntry) {
     bool inSection = false;
     core::ReadProfileFile(path, [&](const ProfileLine& line) {
         if (line.kind == ProfileLine::Section) {
@@ -24,11 +25,18 @@ std::optional<std::string> FindValue(const std::string& path, const char* sectio
             inSection = core::EqualNoCase(line.name, section);
             return true;
         }
-        if (inSection && core::EqualNoCase(line.name, key)) {
-            found = line.value;
-            return false;
-        }
-        return true;
+        return !inSection || onEntry(line);
+    });
+}
+
+// The value of the first key of the name in the first section of the name.
+std::optional<std::string> FindValue(const std::string& path, const char* section, const char* key) {
+    std::optional<std::string> found;
+    ReadFirstSection(path, section, [&](const ProfileLine& line) {
+        if (!core::EqualNoCase(line.name, key))
+            return true;
+        found = line.value;
+        return false;
     });
     return found;
 }
@@ -52,15 +60,8 @@ std::vector<std::string> SectionNames(const std::string& path) {
 
 std::vector<std::string> KeyNames(const std::string& path, const char* section) {
     std::vector<std::string> names;
-    bool inSection = false;
-    core::ReadProfileFile(path, [&](const ProfileLine& line) {
-        if (line.kind == ProfileLine::Section) {
-            if (inSection)
-                return false; // the first section of the name has ended
-            inSection = core::EqualNoCase(line.name, section);
-        } else if (inSection) {
-            AddOnce(names, line.name);
-        }
+    ReadFirstSection(path, section, [&](const ProfileLine& line) {
+        AddOnce(names, line.name);
         return true;
     });
     return names;

@@ -1,30 +1,26 @@
 // CDC: the framework's device context over the context calls.
+#include "gdi/FrameworkHandleMap.h"
 #include "gdi/FrameworkMaps.h"
 
 #include <platform/CString.h>
 #include <platform/DC.h>
 
 #include <memory>
-#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
 namespace {
 
-struct DcMaps {
-    std::unordered_map<HDC, CDC*> permanent;
-    std::unordered_map<HDC, std::unique_ptr<CDC>> temporary;
-};
-
-DcMaps& maps() {
-    static DcMaps* m = new DcMaps;
-    return *m;
+void releaseTemporary(CDC& wrapper) {
+    wrapper.m_hDC = nullptr;
+    wrapper.m_hAttribDC = nullptr;
 }
 
-void dropTemporary(std::unique_ptr<CDC>& wrapper) {
-    wrapper->m_hDC = nullptr;
-    wrapper->m_hAttribDC = nullptr;
-    wrapper.reset();
+using DcMap = gdi::FrameworkHandleMap<HDC, CDC, releaseTemporary>;
+
+DcMap& maps() {
+    static DcMap* m = new DcMap;
+    return *m;
 }
 
 template <typename T> T* selected(HGDIOBJ previous) {
@@ -36,13 +32,7 @@ template <typename T> T* selected(HGDIOBJ previous) {
 namespace gdi {
 
 void forgetFrameworkDC(HDC handle) {
-    DcMaps& m = maps();
-    m.permanent.erase(handle);
-    auto it = m.temporary.find(handle);
-    if (it != m.temporary.end()) {
-        dropTemporary(it->second);
-        m.temporary.erase(it);
-    }
+    maps().Forget(handle);
 }
 
 } // namespace gdi
@@ -55,43 +45,29 @@ CDC::~CDC() {
 CDC* CDC::FromHandle(HDC hDC) {
     if (!hDC || ::GetObjectType(hDC) == 0)
         return nullptr;
-    DcMaps& m = maps();
-    if (auto it = m.permanent.find(hDC); it != m.permanent.end())
-        return it->second;
-    if (auto it = m.temporary.find(hDC); it != m.temporary.end())
-        return it->second.get();
+    if (CDC* pKnown = maps().Find(hDC))
+        return pKnown;
     auto wrapper = std::make_unique<CDC>();
     wrapper->m_hDC = wrapper->m_hAttribDC = hDC;
-    CDC* raw = wrapper.get();
-    m.temporary.emplace(hDC, std::move(wrapper));
-    return raw;
+    return maps().AddTemporary(hDC, std::move(wrapper));
 }
 
 void CDC::DeleteTempMap() {
-    for (auto& entry : maps().temporary)
-        dropTemporary(entry.second);
-    maps().temporary.clear();
+    maps().DeleteTemporaries();
 }
 
 BOOL CDC::Attach(HDC hDC) {
-    if (m_hDC || !hDC || maps().permanent.count(hDC))
+    if (m_hDC || !hDC || maps().IsAttached(hDC))
         return FALSE;
-    if (auto it = maps().temporary.find(hDC); it != maps().temporary.end()) {
-        dropTemporary(it->second);
-        maps().temporary.erase(it);
-    }
-    maps().permanent.emplace(hDC, this);
+    maps().Attach(hDC, this);
     m_hDC = m_hAttribDC = hDC;
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
-    if (h) {
-        auto it = maps().permanent.find(h);
-        if (it != maps().permanent.end() && it->second == this)
-            maps().permanent.erase(it);
-    }
+    if (h)
+        maps().Detach(h, this);
     m_hDC = m_hAttribDC = nullptr;
     return h;
 }

@@ -1,5 +1,6 @@
 // CGdiObject and its pen, brush, font, bitmap and palette classes, with the handle maps behind
 // FromHandle.
+#include "gdi/FrameworkHandleMap.h"
 #include "gdi/FrameworkMaps.h"
 
 #include <platform/DC.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
@@ -19,13 +19,14 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 namespace {
 
-struct ObjectMaps {
-    std::unordered_map<HGDIOBJ, CGdiObject*> permanent;                 // attached by their owners
-    std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> temporary; // made by FromHandle
-};
+void releaseTemporary(CGdiObject& wrapper) {
+    wrapper.m_hObject = nullptr; // never deletes the handle it wraps
+}
 
-ObjectMaps& maps() {
-    static ObjectMaps* m = new ObjectMaps; // outlives every object that detaches in a destructor
+using ObjectMap = gdi::FrameworkHandleMap<HGDIOBJ, CGdiObject, releaseTemporary>;
+
+ObjectMap& maps() {
+    static ObjectMap* m = new ObjectMap; // outlives every object that detaches in a destructor
     return *m;
 }
 
@@ -46,23 +47,12 @@ std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ h) {
     }
 }
 
-void dropTemporary(std::unique_ptr<CGdiObject>& wrapper) {
-    wrapper->m_hObject = nullptr; // never deletes the handle it wraps
-    wrapper.reset();
-}
-
 } // namespace
 
 namespace gdi {
 
 void forgetFrameworkObject(HGDIOBJ handle) {
-    ObjectMaps& m = maps();
-    m.permanent.erase(handle);
-    auto it = m.temporary.find(handle);
-    if (it != m.temporary.end()) {
-        dropTemporary(it->second);
-        m.temporary.erase(it);
-    }
+    maps().Forget(handle);
 }
 
 } // namespace gdi
@@ -76,47 +66,31 @@ CGdiObject::~CGdiObject() {
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
     if (!hObject)
         return nullptr;
-    ObjectMaps& m = maps();
-    if (auto it = m.permanent.find(hObject); it != m.permanent.end())
-        return it->second;
-    if (auto it = m.temporary.find(hObject); it != m.temporary.end())
-        return it->second.get();
+    if (CGdiObject* pKnown = maps().Find(hObject))
+        return pKnown;
     std::unique_ptr<CGdiObject> wrapper = wrapperFor(hObject);
     if (!wrapper)
         return nullptr;
     wrapper->m_hObject = hObject;
-    CGdiObject* raw = wrapper.get();
-    m.temporary.emplace(hObject, std::move(wrapper));
-    return raw;
+    return maps().AddTemporary(hObject, std::move(wrapper));
 }
 
 void CGdiObject::DeleteTempMap() {
-    ObjectMaps& m = maps();
-    for (auto& entry : m.temporary)
-        dropTemporary(entry.second);
-    m.temporary.clear();
+    maps().DeleteTemporaries();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
-    if (m_hObject || !hObject || maps().permanent.count(hObject))
+    if (m_hObject || !hObject || maps().IsAttached(hObject))
         return FALSE;
-    // A temporary wrapper of the handle gives way to its owner.
-    if (auto it = maps().temporary.find(hObject); it != maps().temporary.end()) {
-        dropTemporary(it->second);
-        maps().temporary.erase(it);
-    }
-    maps().permanent.emplace(hObject, this);
+    maps().Attach(hObject, this);
     m_hObject = hObject;
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
-    if (h) {
-        auto it = maps().permanent.find(h);
-        if (it != maps().permanent.end() && it->second == this)
-            maps().permanent.erase(it);
-    }
+    if (h)
+        maps().Detach(h, this);
     m_hObject = nullptr;
     return h;
 }

@@ -1,39 +1,13 @@
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 
 #include <platform/Profile.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
-
-// Sets or unsets an environment variable for the scope of a test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 std::string WindowsDirectory() {
     char buf[4096];
@@ -52,8 +26,8 @@ TEST(WindowsDirectory, ComesFromWindirOrTheHomeDefault) {
         EXPECT_EQ(WindowsDirectory(), "/home/op/.config/derode");
     }
     {
-        ScopedEnvironment windir("WINDIR", nullptr);
-        ScopedEnvironment home("HOME", nullptr);
+        ScopedEnvironment windir("WINDIR", std::nullopt);
+        ScopedEnvironment home("HOME", std::nullopt);
         EXPECT_EQ(WindowsDirectory(), "<none>");
     }
     ScopedEnvironment windir("WINDIR", "/");

@@ -60,21 +60,9 @@ protected:
     int DrawAll() { return Head().DrawZiz(m_pDC.get(), CRect(0, 0, kWidth, kHeight)); }
     void Clear() { m_pDC->FillSolidRect(0, 0, kWidth, kHeight, crPaper); }
     COLORREF At(int x, int y) const { return m_pDC->GetPixel(x, y); }
-    int Inked(const CRect& rc) const {
-        int n = 0;
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                n += At(x, y) != crPaper;
-        return n;
-    }
+    int Inked(const CRect& rc) const { return InkedPixels(m_pDC.get(), rc); }
     int InkedWindow() const { return Inked(CRect(0, 0, kWidth, kHeight)); }
-    bool AllOf(const CRect& rc, COLORREF cr) const {
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                if (At(x, y) != cr)
-                    return false;
-        return true;
-    }
+    bool AllOf(const CRect& rc, COLORREF cr) const { return AllPixelsAre(m_pDC.get(), rc, cr); }
     bool HasSymbol(const char* szName, int bSmall, CPoint pt) const {
         const int nSize = bSmall ? 16 : 32;
         const std::vector<COLORREF> expected = SymbolPixels(szName, bSmall);

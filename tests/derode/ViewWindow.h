@@ -21,6 +21,24 @@
 
 inline constexpr COLORREF crPaper = RGB(255, 255, 255);
 
+// Pixels of rc on the context that are not crPaper.
+inline int InkedPixels(CDC* pDC, const CRect& rc) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            n += pDC->GetPixel(x, y) != crPaper;
+    return n;
+}
+
+// Every pixel of rc on the context has cr.
+inline bool AllPixelsAre(CDC* pDC, const CRect& rc, COLORREF cr) {
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            if (pDC->GetPixel(x, y) != cr)
+                return false;
+    return true;
+}
+
 class ViewWindow {
 public:
     static constexpr int nWidth = 240;
@@ -49,22 +67,8 @@ public:
 
     void Clear(COLORREF cr = crPaper) { m_pDC->FillSolidRect(0, 0, nWidth, nHeight, cr); }
     COLORREF At(int x, int y) const { return m_pDC->GetPixel(x, y); }
-    // Pixels of rc that are not crPaper.
-    int Inked(const CRect& rc) const {
-        int n = 0;
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                n += At(x, y) != crPaper;
-        return n;
-    }
-    // Every pixel of rc has cr.
-    bool AllOf(const CRect& rc, COLORREF cr) const {
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                if (At(x, y) != cr)
-                    return false;
-        return true;
-    }
+    int Inked(const CRect& rc) const { return InkedPixels(m_pDC.get(), rc); }
+    bool AllOf(const CRect& rc, COLORREF cr) const { return AllPixelsAre(m_pDC.get(), rc, cr); }
 
     // The rectangle of tool nId, or an empty one for an unknown tool.
     CRect ToolRect(UINT nId) {

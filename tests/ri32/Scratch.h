@@ -2,9 +2,10 @@
 // built from them with the ri32db jobs, and the database setting pointed at one of them.
 #pragma once
 
+#include "ScopedEnvironment.h"
+
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace ri32test {
@@ -39,16 +40,6 @@ void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, c
 std::string ReadAll(const std::filesystem::path& path);
 
 // Sets an environment variable (or unsets it for nullopt) for the lifetime of the object.
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::optional<std::string>& value);
-    ~EnvSetting();
-    EnvSetting(const EnvSetting&) = delete;
-    EnvSetting& operator=(const EnvSetting&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
+using EnvSetting = ScopedEnvironment;
 
 } // namespace ri32test
