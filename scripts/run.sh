@@ -17,13 +17,19 @@ echo "Showcase picture: $PWD/out/showcase.png"
 # The sample plant's mimics, drawn by the renderer through the library during eight poll cycles of the
 # plant simulation. It runs in the build directory, where the picture directory of the sample's
 # VIZU.INI (found through WINDIR) lies.
+# The sample's script of a drag and a click gives one more Plant, after the same cycles.
 frames="$PWD/out/mimic"
-for mimic in Plant Pack; do
+script="$PWD/samples/plant/Plant.script"
+render() {
     (cd "$build" && WINDIR="$PWD/samples/plant" tools/mimic/mimic --db samples/plant/ri32.sqlite \
-        --mimic "$mimic" --simulate 8 --frames all --out "$frames") >/dev/null
+        --simulate 8 "$@") >/dev/null
+}
+for mimic in Plant Pack; do
+    render --mimic "$mimic" --frames all --out "$frames"
 done
+render --mimic Plant --script "$script" --out "$frames/moved"
 echo "Mimic frames (before the first poll, then one per cycle): $frames/Plant-0000.png .. Plant-0008.png" \
-    "and Pack-0000.png .. Pack-0008.png"
+    "and Pack-0000.png .. Pack-0008.png; after the script's drag and click: $frames/moved/Plant.png"
 
 # The sample plant's tables, as ri32db exports them: row count, description and the first rows.
 database="$build/samples/plant/ri32.sqlite"

@@ -245,6 +245,33 @@ TEST_F(SampleTest, AValuesFileDrivesItsCycles) {
     EXPECT_FALSE(symbolIn(*last, "InitWait", CRect(462, 372, 592, 410))) << "case 4 answered";
 }
 
+// The sample's script drags the freezer room's parameter view up by 104 and selects case 2 again; a drag
+// on empty floor before it moves nothing and says so.
+TEST_F(SampleTest, AScriptDragsAndSelectsBeforeTheFirstFrame) {
+    const fs::path script = out.path() / "moves.txt";
+    {
+        std::ifstream sample(fs::path(DERODE_SOURCE_DIR) / "samples/plant/Plant.script");
+        std::ofstream(script) << "drag 900 580 800 580\n" << sample.rdbuf();
+    }
+    mimic::Options options = sampleOptions("Plant");
+    options.simulate = 2;
+    options.script = script;
+    std::ostringstream report;
+    const mimic::Outcome outcome = mimic::render(options, report);
+    ASSERT_TRUE(outcome.ok) << outcome.errors.front();
+    ASSERT_EQ(outcome.warnings.size(), 1u);
+    EXPECT_NE(outcome.warnings[0].find("moves.txt:1: the drag from (900,580) moved nothing"),
+              std::string::npos)
+        << outcome.warnings[0];
+    fs::remove(script);
+    const std::optional<Frame> frame = readFrame(out.path() / "Plant.png");
+    ASSERT_TRUE(frame);
+    EXPECT_GT(darkPixels(*frame, CRect(74, 188, 200, 216)), 40) << "the freezer room's values, moved";
+    EXPECT_EQ(darkPixels(*frame, CRect(74, 292, 200, 320)), 0) << "nothing left at the stored place";
+    const Layout layout;
+    EXPECT_EQ(frame->at(240, 403), layout.at(240, 403) & kSelectionTint) << "case 2 selected again";
+}
+
 // The program itself: its exit status, its message and the files it leaves.
 struct ProgramRun {
     int status = -1;
@@ -292,6 +319,7 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
     const fs::path values = scratch.write("values.csv", "address,par1,par2,par3,type,value\n"
                                                         "001:002,1,1,0,250,-17.5\n"
                                                         "001:002,1,2,0,250,cold\n");
+    const fs::path script = scratch.write("script.txt", "# a typing error\njump 10 10\n");
     const fs::path badAddress = scratch.write("address.csv", "address,par1,par2,par3,type,value\n"
                                                              "1:2,1,1,0,250,-17.5\n");
     const std::string outDir = out.path().string();
@@ -326,6 +354,10 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
          {"--db", good.string(), "--mimic", "Bare"},
          1,
          "MIMIC row 1 (Bare): background: cannot show the background picture samples/pictures/nothere.bmp"},
+        {"bad script",
+         {"--db", good.string(), "--mimic", "Plant", "--script", script.string()},
+         1,
+         "script.txt:2: \"jump\" is not an action"},
         {"command line",
          {"--db", good.string(), "--mimic", "Plant", "--simulate", "0"},
          2,

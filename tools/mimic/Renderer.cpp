@@ -5,6 +5,7 @@
 #include "Fields.h"
 #include "HostWindow.h"
 #include "MimicTables.h"
+#include "MouseActions.h"
 #include "PollLoop.h"
 #include "Script.h"
 #include "ValueSource.h"
@@ -140,9 +141,11 @@ private:
     bool applyScript() {
         if (m_inputs.script.empty())
             return true;
-        // The clicks and drags go to the library's mouse operations, which this build does not have yet.
-        return fail(m_options.script.string() + ": mouse scripts need the library's mouse operations "
-                                                "(GetMouseHit, Moving), which this build does not have yet");
+        // The chain is drawn once first, as a user sees it before the first click.
+        repaint(m_window.clientRect());
+        applyMouseSteps(*m_head, m_window.wnd(), m_inputs.script, m_options.script.string(),
+                        m_outcome.warnings);
+        return true;
     }
 
     bool runCycles() {
