@@ -572,6 +572,9 @@ private:
     // Create on the element with key's address: the parameter view for key, the element's first or
     // appended to its list.
     int CreateParmViewFor(const APPLKEY& key);
+    // The walk of SetParmCoordFlags and SetParmFlags: apply(first parameter view, every controller)
+    // on the element with the address, or on every element for "255:255".
+    template <class Apply> UINT SetFlagsAlongTheChain(const char (&szSysAdr)[8], Apply apply);
 
     // The steps of the destructor and of DeleteAllViews on this element alone.
     void ReleaseParmViews();

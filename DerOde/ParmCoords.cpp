@@ -224,9 +224,8 @@ int CDerOdeect::GetParmCoordFlags(const APPLKEY& key) const {
     return -1;
 }
 
-UINT CDerOdeect::SetParmCoordFlags(const APPLKEY& key, const UINT& nFlags) {
-    const UINT nTaken = nFlags;
-    const CAddressText address(key.szSysAdr);
+template <class Apply> UINT CDerOdeect::SetFlagsAlongTheChain(const char (&szSysAdr)[8], Apply apply) {
+    const CAddressText address(szSysAdr);
     const bool bAll = address.IsAllControllers();
     bool bMarked = false;
     for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
@@ -234,9 +233,7 @@ UINT CDerOdeect::SetParmCoordFlags(const APPLKEY& key, const UINT& nFlags) {
             continue;
         if (!pElement->m_pFirstParmView)
             return nNotHandled;
-        for (CParmViewCoordinator* pView = pElement->m_pFirstParmView; pView; pView = pView->m_pNext)
-            if (bAll || IsAtCoordinate(*pView, key))
-                pView->SetParmCoordFlags(nTaken);
+        apply(pElement->m_pFirstParmView, bAll);
         // Marking from the first element that took the call on covers every later one as well.
         if (!bMarked) {
             pElement->RedrawObj(m_pWnd);
@@ -247,6 +244,15 @@ UINT CDerOdeect::SetParmCoordFlags(const APPLKEY& key, const UINT& nFlags) {
             return 0;
     }
     return bAll ? 0 : nNotHandled;
+}
+
+UINT CDerOdeect::SetParmCoordFlags(const APPLKEY& key, const UINT& nFlags) {
+    const UINT nTaken = nFlags;
+    return SetFlagsAlongTheChain(key.szSysAdr, [&key, nTaken](CParmViewCoordinator* pFirst, bool bAll) {
+        for (CParmViewCoordinator* pView = pFirst; pView; pView = pView->m_pNext)
+            if (bAll || IsAtCoordinate(*pView, key))
+                pView->SetParmCoordFlags(nTaken);
+    });
 }
 
 void CParmViewCoordinator::SetParmCoordFlags(const UINT& nFlags) {
@@ -295,23 +301,8 @@ int CDerOdeect::GetParmFlags(const KIVPARID& id) const {
 
 UINT CDerOdeect::SetParmFlags(const KIVPARID& id, const UINT& nFlags) {
     const UINT nTaken = nFlags;
-    const CAddressText address(id.szSysAdr);
-    const bool bAll = address.IsAllControllers();
-    bool bMarked = false;
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!bAll && !address.Matches(pElement->m_csSysAdr))
-            continue;
-        if (!pElement->m_pFirstParmView)
-            return nNotHandled;
-        pElement->m_pFirstParmView->SetParmFlags(id, nTaken);
-        if (!bMarked) {
-            pElement->RedrawObj(m_pWnd);
-            bMarked = true;
-        }
-        if (!bAll)
-            return 0;
-    }
-    return bAll ? 0 : nNotHandled;
+    return SetFlagsAlongTheChain(
+        id.szSysAdr, [&id, nTaken](CParmViewCoordinator* pFirst, bool) { pFirst->SetParmFlags(id, nTaken); });
 }
 
 void CParmViewCoordinator::SetParmFlags(const KIVPARID& id, const UINT& nFlags) {

@@ -1,8 +1,9 @@
 // Small memory contexts for pixel tests: a compatible bitmap selected into a memory context, filled
-// with one colour, released at the end of the test.
+// with one colour, released at the end of the test. Also the width of an icon's images.
 #pragma once
 
 #include <platform/Gdi.h>
+#include <platform/Icons.h>
 
 #include <string>
 #include <vector>
@@ -80,3 +81,15 @@ private:
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
 };
+
+// The width of the icon's colour image; 0 when the icon cannot be read.
+inline int iconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bm{};
+    GetObject(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bm.bmWidth;
+}

@@ -144,17 +144,6 @@ TEST(Icons, StockLogoIsSharedAndStandardSized) {
     EXPECT_STRNE(PlatformGetImageLoadProblem(), "");
 }
 
-int iconWidth(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info))
-        return 0;
-    BITMAP bm{};
-    GetObject(info.hbmColor, sizeof bm, &bm);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bm.bmWidth;
-}
-
 TEST(Icons, FromAModulesIconGroups) {
     // Icon groups are the bytes of an icon file; this one holds a 16 and a 32 image.
     std::ifstream in(std::filesystem::path(DERODE_SHARED_TESTDATA) / "icons" / "icotool-quad-8bpp.ico",

@@ -152,17 +152,6 @@ COLORREF quadrant(int x, int y, int n) {
     return RGB(255, 255, 255); // transparent: the white surface shows
 }
 
-int iconWidth(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info))
-        return 0;
-    BITMAP bm{};
-    GetObject(info.hbmColor, sizeof bm, &bm);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bm.bmWidth;
-}
-
 TEST_P(LoadImageIcons, SizeChoiceAndQuadrants) {
     const std::string path = (kTestData / "icons" / GetParam().file).string();
     HICON natural = static_cast<HICON>(LoadImage(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
