@@ -9,6 +9,8 @@ packages=(
     libx11-dev
     xvfb
     xdotool
+    clang-14
+    libclang-rt-14-dev
 )
 
 missing=()
