@@ -116,7 +116,7 @@ protected:
 
     void SetUp() override {
         if (!s_xvfb)
-            GTEST_SKIP() << "no X server for the live mimic: " << s_skip;
+            GTEST_SKIP() << "the live mimic cannot run here: " << s_skip;
     }
 
     // The host on the sample plant; fails the test when it does not start.
