@@ -23,6 +23,16 @@ DcMap& maps() {
     return *m;
 }
 
+// Attaches a context just made for the object. An object that holds a context takes no second one: the
+// new context is deleted rather than lost.
+BOOL AttachCreated(CDC& dc, HDC hCreated) {
+    if (dc.Attach(hCreated))
+        return TRUE;
+    if (hCreated)
+        ::DeleteDC(hCreated);
+    return FALSE;
+}
+
 template <typename T> T* selected(HGDIOBJ previous) {
     return static_cast<T*>(CGdiObject::FromHandle(previous));
 }
@@ -73,11 +83,11 @@ HDC CDC::Detach() {
 }
 
 BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData) {
-    return Attach(::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData));
+    return AttachCreated(*this, ::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData));
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC) {
-    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
+    return AttachCreated(*this, ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
 }
 
 BOOL CDC::DeleteDC() {

@@ -47,6 +47,16 @@ std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ h) {
     }
 }
 
+// Attaches a handle just made for the object. An object that holds a handle takes no second one: the
+// new handle is deleted rather than lost.
+BOOL AttachCreated(CGdiObject& object, HGDIOBJ hCreated) {
+    if (object.Attach(hCreated))
+        return TRUE;
+    if (hCreated)
+        ::DeleteObject(hCreated);
+    return FALSE;
+}
+
 } // namespace
 
 namespace gdi {
@@ -124,11 +134,11 @@ CPen* CPen::FromHandle(HPEN hPen) {
 }
 
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
-    return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+    return AttachCreated(*this, ::CreatePen(nPenStyle, nWidth, crColor));
 }
 
 BOOL CPen::CreatePenIndirect(LPLOGPEN lpLogPen) {
-    return Attach(::CreatePenIndirect(lpLogPen));
+    return AttachCreated(*this, ::CreatePenIndirect(lpLogPen));
 }
 
 int CPen::GetLogPen(LOGPEN* pLogPen) {
@@ -152,17 +162,18 @@ CBrush* CBrush::FromHandle(HBRUSH hBrush) {
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
-    return Attach(::CreateSolidBrush(crColor));
+    return AttachCreated(*this, ::CreateSolidBrush(crColor));
 }
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) {
-    return Attach(::CreateHatchBrush(nIndex, crColor));
+    return AttachCreated(*this, ::CreateHatchBrush(nIndex, crColor));
 }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
-    return Attach(::CreateBrushIndirect(lpLogBrush));
+    return AttachCreated(*this, ::CreateBrushIndirect(lpLogBrush));
 }
 
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
-    return pBitmap ? Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->m_hObject))) : FALSE;
+    return pBitmap ? AttachCreated(*this, ::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->m_hObject)))
+                   : FALSE;
 }
 
 int CBrush::GetLogBrush(LOGBRUSH* pLogBrush) {
@@ -176,15 +187,15 @@ CFont* CFont::FromHandle(HFONT hFont) {
 }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
-    return Attach(::CreateFontIndirect(lpLogFont));
+    return AttachCreated(*this, ::CreateFontIndirect(lpLogFont));
 }
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision,
                        BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename) {
-    return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                               cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
-                               lpszFacename));
+    return AttachCreated(*this, ::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic,
+                                             bUnderline, cStrikeOut, nCharSet, nOutPrecision, nClipPrecision,
+                                             nQuality, nPitchAndFamily, lpszFacename));
 }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName, CDC* pDC) {
@@ -220,7 +231,7 @@ CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
 }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
-    return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+    return AttachCreated(*this, ::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }
 
 BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
@@ -231,7 +242,7 @@ BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
-    return pDC ? Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight)) : FALSE;
+    return pDC ? AttachCreated(*this, ::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight)) : FALSE;
 }
 
 int CBitmap::GetBitmap(BITMAP* pBitMap) {
@@ -245,7 +256,7 @@ CPalette* CPalette::FromHandle(HPALETTE hPalette) {
 }
 
 BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) {
-    return Attach(::CreatePalette(lpLogPalette));
+    return AttachCreated(*this, ::CreatePalette(lpLogPalette));
 }
 
 int CPalette::GetEntryCount() {

@@ -27,6 +27,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SourceConversion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StockIcons.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StockObjects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SurfacePng.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemPalette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextCalls.cpp
 )

@@ -4,6 +4,8 @@
 
 #include <DerOde.h>
 
+#include "RecordFields.h"
+
 #include <platform/Messages.h>
 #include <platform/Timers.h>
 #include <platform/ToolTip.h>
@@ -34,9 +36,9 @@ public:
 inline APPLKEY Key(const char* pszSysAdr, const char* pszName, const char* pszMimic = "Page1",
                    WORD nPosX = 10, WORD nPosY = 10) {
     APPLKEY key{};
-    std::strncpy(key.szSysAdr, pszSysAdr, sizeof key.szSysAdr - 1);
-    std::strncpy(key.szName, pszName, sizeof key.szName - 1);
-    std::strncpy(key.szMimic, pszMimic, sizeof key.szMimic - 1);
+    SetField(key.szSysAdr, pszSysAdr);
+    SetField(key.szName, pszName);
+    SetField(key.szMimic, pszMimic);
     key.nPosX = nPosX;
     key.nPosY = nPosY;
     return key;

@@ -8,9 +8,12 @@
 #include <platform/DC.h>
 #include <platform/Display.h>
 #include <platform/GdiObjects.h>
+#include <platform/Window.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -33,6 +36,44 @@ TEST(Framework, ObjectsDeleteTheirHandles) {
     HGDIOBJ raw = brush.Detach();
     EXPECT_EQ(brush.GetSafeHandle(), nullptr);
     EXPECT_TRUE(DeleteObject(raw));
+}
+
+TEST(Framework, AnObjectThatHoldsAHandleTakesNoSecondAndLeaksNone) {
+    LOGPALETTE logPalette{0x300, 1, {{1, 2, 3, 0}}};
+    LOGFONT logFont{};
+    logFont.lfHeight = 12;
+    CPen pen(PS_SOLID, 1, 0);
+    CBrush brush(RGB(1, 2, 3));
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(2, 2, 1, 32, nullptr));
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(&logPalette));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    struct Case {
+        const char* what;
+        std::function<BOOL()> create;
+    };
+    const Case cases[] = {
+        {"CreatePen", [&] { return pen.CreatePen(PS_SOLID, 2, 0); }},
+        {"CreateSolidBrush", [&] { return brush.CreateSolidBrush(0); }},
+        {"CreateFontIndirect", [&] { return font.CreateFontIndirect(&logFont); }},
+        {"CreateBitmap", [&] { return bitmap.CreateBitmap(1, 1, 1, 32, nullptr); }},
+        {"CreateCompatibleBitmap", [&] { return bitmap.CreateCompatibleBitmap(&dc, 1, 1); }},
+        {"CreatePalette", [&] { return palette.CreatePalette(&logPalette); }},
+        {"CreateCompatibleDC", [&] { return dc.CreateCompatibleDC(nullptr); }},
+    };
+    const HGDIOBJ hPalette = palette.GetSafeHandle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UINT nHandles = PlatformGetGdiHandleCount();
+        EXPECT_FALSE(c.create());
+        EXPECT_EQ(PlatformGetGdiHandleCount(), nHandles) << "the new handle was deleted";
+    }
+    EXPECT_EQ(palette.GetSafeHandle(), hPalette) << "the object keeps the handle it held";
+    EXPECT_EQ(palette.GetEntryCount(), 1);
 }
 
 TEST(Framework, SelectObjectReturnsThePreviousObject) {
@@ -125,6 +166,34 @@ TEST(Framework, PicturesAsPngFiles) {
     std::filesystem::remove_all(dir);
     EXPECT_FALSE(PlatformSetDisplayMode(7));
     EXPECT_FALSE(PlatformSetScreenSize(0, 10));
+}
+
+TEST(Framework, APictureThatCannotBeSavedSaysWhy) {
+    MemorySurface s(5, 4, RGB(10, 20, 30));
+    const auto dir = std::filesystem::temp_directory_path() / "gdi-png-problem-test";
+    std::filesystem::create_directories(dir);
+    const std::string missing = (dir / "missing-dir" / "x.png").string();
+    struct Case {
+        const char* what;
+        std::function<BOOL()> save;
+        const char* reason; // a part of the problem text
+    };
+    const Case cases[] = {
+        {"no directory", [&] { return PlatformSaveDCPng(s.dc(), missing.c_str()); }, "missing-dir"},
+        {"no bitmap", [&] { return PlatformSaveBitmapPng(nullptr, missing.c_str()); }, "not a bitmap handle"},
+        {"no context", [&] { return PlatformSaveDCPng(nullptr, missing.c_str()); }, "not a device context"},
+        {"no window", [&] { return PlatformSaveWindowPng(nullptr, missing.c_str()); }, "not a window handle"},
+        {"no file name", [&] { return PlatformSaveBitmapPng(s.bitmap(), nullptr); }, "no file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.save());
+        EXPECT_NE(std::string(PlatformGetImageSaveProblem()).find(c.reason), std::string::npos)
+            << PlatformGetImageSaveProblem();
+    }
+    EXPECT_TRUE(PlatformSaveBitmapPng(s.bitmap(), (dir / "x.png").string().c_str()));
+    EXPECT_STREQ(PlatformGetImageSaveProblem(), "") << "a success leaves no problem behind";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Framework, ScreenContextsAndScreenSize) {

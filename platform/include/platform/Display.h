@@ -1,5 +1,6 @@
-// Host extras of the graphics layer: the display the layer pretends to drive, and pictures of bitmaps
-// and contexts as PNG files. Not part of the platform's interface; names of our own.
+// Host extras of the graphics layer: the display the layer pretends to drive, pictures of bitmaps and
+// contexts as PNG files, and the count of live handles. Not part of the platform's interface; names of our
+// own.
 #pragma once
 
 #include <platform/Export.h>
@@ -21,10 +22,16 @@ PLATFORM_API int PlatformGetDisplayMode();
 PLATFORM_API BOOL PlatformSetScreenSize(int cx, int cy);
 
 // Writes the bitmap's pixels as an RGB PNG file (replaced atomically). FALSE for an invalid handle or a
-// file that cannot be written.
+// file that cannot be written; PlatformGetImageSaveProblem says why.
 PLATFORM_API BOOL PlatformSaveBitmapPng(HBITMAP hBitmap, LPCSTR lpszPath);
 // The same for the pixels a context draws on (its bitmap, window or screen area).
 PLATFORM_API BOOL PlatformSaveDCPng(HDC hDC, LPCSTR lpszPath);
+// Why the last of those (or PlatformSaveWindowPng) on this thread failed; empty after a success.
+PLATFORM_API LPCSTR PlatformGetImageSaveProblem();
+
+// How many handles of the graphics layer are live: drawing objects, contexts, icons and image lists,
+// the stock objects among them. For hosts and tests that look for leaked handles.
+PLATFORM_API UINT PlatformGetGdiHandleCount();
 
 // Forgets every rasterised glyph, so the next text output rasterises afresh (for measurements).
 PLATFORM_API void PlatformDropGlyphCaches();

@@ -263,7 +263,7 @@ struct PLATFORM_WINDOW_SURFACE {
 };
 PLATFORM_API BOOL PlatformGetWindowSurface(HWND hWnd, PLATFORM_WINDOW_SURFACE* pSurface);
 // Writes the window's pixels as a PNG file (replaced atomically); FALSE when the window is invalid or
-// the file cannot be written.
+// the file cannot be written, and PlatformGetImageSaveProblem (platform/Display.h) says why.
 PLATFORM_API BOOL PlatformSaveWindowPng(HWND hWnd, LPCSTR lpszPath);
 // Places a top-level window on the screen (its client top-left in screen coordinates) without any
 // message: what a host reports when its own window moved.
