@@ -7,6 +7,7 @@
 #include "ObjView.h"
 #include "ParmTitleView.h"
 #include "ParmViewCoordinator.h"
+#include "RecordFields.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -60,7 +61,7 @@ inline std::vector<CObjView*> ViewsOf(const CParmViewCoordinator& parmView) {
 
 inline KIVPARID ParId(const char* pszSysAdr, BYTE by1, BYTE by2 = 0, BYTE by3 = 0, BYTE byType = 250) {
     KIVPARID id{};
-    std::strncpy(id.szSysAdr, pszSysAdr, sizeof id.szSysAdr - 1);
+    SetField(id.szSysAdr, pszSysAdr);
     id.byParId1 = by1;
     id.byParId2 = by2;
     id.byParId3 = by3;

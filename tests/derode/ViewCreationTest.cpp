@@ -1,6 +1,7 @@
 // View descriptions on the controller chain: adding views with their numbers, offsets and parameters,
 // the result codes, replacing and reading back views, frames, and the text mode of the settings.
 #include "MimicViews.h"
+#include "RecordFields.h"
 #include "TextView.h"
 
 #include "../ri32/Scratch.h"
@@ -13,7 +14,7 @@ using ViewCreation = MimicViewsTest;
 
 KIVPARID ParId(const char* szSysAdr, BYTE by1) {
     KIVPARID id{};
-    std::strncpy(id.szSysAdr, szSysAdr, sizeof id.szSysAdr - 1);
+    SetField(id.szSysAdr, szSysAdr);
     id.byParId1 = by1;
     id.byParId2 = 1;
     id.byParId3 = 1;
