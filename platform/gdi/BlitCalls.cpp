@@ -10,6 +10,8 @@
 
 #include <platform/Gdi.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 using namespace gdi;
@@ -20,8 +22,16 @@ DcObject* dcOf(HDC hdc) {
     return lookup<DcObject>(hdc);
 }
 
+// start + extent, computed without overflow and kept within the coordinate range: a rectangle that
+// reaches beyond it lies outside every surface there anyway.
+int farEdge(int start, int extent) {
+    const long long edge = static_cast<long long>(start) + extent;
+    return static_cast<int>(
+        std::clamp<long long>(edge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 gfx::IntRect normalisedRect(int x, int y, int w, int h) {
-    gfx::IntRect r{x, y, x + w, y + h};
+    gfx::IntRect r{x, y, farEdge(x, w), farEdge(y, h)};
     if (r.left > r.right)
         std::swap(r.left, r.right);
     if (r.top > r.bottom)
@@ -55,7 +65,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 
     const gfx::IntPoint dstOrigin = dst->toSurface(x, y);
     const gfx::IntPoint srcOrigin = src->toSurface(x1, y1);
-    const gfx::IntRect dstRect{dstOrigin.x, dstOrigin.y, dstOrigin.x + cx, dstOrigin.y + cy};
+    const gfx::IntRect dstRect{dstOrigin.x, dstOrigin.y, farEdge(dstOrigin.x, cx), farEdge(dstOrigin.y, cy)};
     if (src->surface->format == dst->surface->format) {
         // Same format: the raster core reads the source surface directly (also when it is the
         // destination itself), clipped to the source context's area.

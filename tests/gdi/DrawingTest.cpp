@@ -5,6 +5,8 @@
 
 #include <platform/Gdi.h>
 
+#include <limits>
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -159,6 +161,22 @@ TEST(RasterOps, PatBltWithHatchBrushOpaqueAndTransparent) {
     EXPECT_FALSE(PatBlt(s.dc(), 0, 0, 8, 8, SRCCOPY)) << "an operation that reads a source";
     SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
     DeleteObject(hatch);
+}
+
+TEST(RasterOps, RectanglesReachingPastTheCoordinateRangeAreClippedNotWrapped) {
+    // The far edge is computed without overflow: what lies beyond the range is off every surface,
+    // and an edge that wrapped around would have drawn on this one.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    MemorySurface s(8, 8, kRed);
+    EXPECT_TRUE(PatBlt(s.dc(), kMin + 7, 0, -kMax, 8, BLACKNESS));
+    EXPECT_TRUE(PatBlt(s.dc(), kMax - 2, 0, 16, 8, BLACKNESS));
+    EXPECT_EQ(s.Count(kRed), 64);
+    EXPECT_TRUE(PatBlt(s.dc(), 4, kMax, -kMax, -kMax, BLACKNESS)); // columns left of 4, rows from 0
+    EXPECT_EQ(s.Count(kBlack), 32);
+    MemorySurface src(8, 8, kWhite);
+    EXPECT_TRUE(BitBlt(s.dc(), kMax - 3, kMax - 3, 100, 100, src.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(s.Count(kWhite), 0);
 }
 
 TEST(RasterOps, MonochromeAndColourConversions) {
