@@ -9,6 +9,6 @@ class CDC;
 // The tint colour of selected views, title views and parameter views (0x00BBGGRR).
 inline constexpr COLORREF crSelectionTint = 0xFFCDCD;
 
-// Combines a bitmap of rc's size filled with crTint with rc on pDC by SRCAND. Nothing happens for a
-// null context or an empty rectangle, or when the off-screen bitmap cannot be made.
+// Combines a bitmap filled with crTint with the part of rc inside pDC's clip box by SRCAND. Nothing
+// happens for a null context, when that part is empty, or when the off-screen bitmap cannot be made.
 void TintRect(CDC* pDC, const CRect& rc, COLORREF crTint);

@@ -238,6 +238,27 @@ TEST_F(Drawing, ASelectedParameterViewIsTintedUnderItsViews) {
     EXPECT_EQ(InkedWindow(), Inked(CRect(60, 60, 76, 76)) + Inked(CRect(100, 80, 116, 96)));
 }
 
+TEST_F(Drawing, ASelectedParameterViewFarLargerThanTheWindowIsTintedWhereTheWindowShowsIt) {
+    // A view at an offset of 60000 makes the parameter view far larger than the window; the tint was
+    // an off-screen bitmap of its whole size, refused beyond the bitmap limit and slow below it.
+    const APPLKEY key = Key("001:001", "CaseCtl-2", "Page1", 60, 60);
+    ASSERT_GT(CreateKey(key), 0);
+    ASSERT_GT(Add(SymbolDescription("CaseCtl-2", "Page1", 1), key), 0);
+    DERODEECT distant = SymbolDescription("CaseCtl-2", "Page1", 2, 2);
+    distant.nPosX = 60000;
+    distant.nPosY = 60000;
+    ASSERT_GT(Add(distant, key), 0);
+    CParmViewCoordinator* pParmView = Find(key);
+    ASSERT_NE(pParmView, nullptr);
+    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext)
+        pView->m_nFlags = 0x100;
+    pParmView->m_nFlags = 0x120; // selected, small, not waiting
+    ASSERT_EQ(DrawAll(), 1);
+    EXPECT_GT(pParmView->m_rect.Width(), 60000);
+    EXPECT_TRUE(AllOf(CRect(60, 60, kWidth, kHeight), crTint));
+    EXPECT_TRUE(AllOf(CRect(0, 0, kWidth, 60), crPaper));
+}
+
 TEST_F(Drawing, TheCrossOfACrossedOutParameterView) {
     CParmViewCoordinator* pParmView = MakeTwoViewParmView(60, 60);
     pParmView->m_nFlags = 0x500; // crossed out, small, not waiting; the views have no value yet
