@@ -165,9 +165,11 @@ bool TakesPress(const CParmViewCoordinator& parmView, CPoint ptMimic) {
            (parmView.m_pTitleView && parmView.m_pTitleView->m_rect.PtInRect(ptMimic));
 }
 
+// The distances in 64 bits: at an extreme zoom the rectangles lie near the ends of the coordinate
+// range, where a difference of two of them does not fit an int.
 bool WithinClickSlack(const CRect& rcEnd, const CRect& rcStart) {
-    return std::abs(rcEnd.top - rcStart.top) <= nClickSlack &&
-           std::abs(rcEnd.left - rcStart.left) <= nClickSlack;
+    return std::llabs(static_cast<long long>(rcEnd.top) - rcStart.top) <= nClickSlack &&
+           std::llabs(static_cast<long long>(rcEnd.left) - rcStart.left) <= nClickSlack;
 }
 
 // The drag of a parameter view that took the press: 1 when it moved, 0 for a click (then *pPoint is

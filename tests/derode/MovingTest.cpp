@@ -249,6 +249,27 @@ TEST_F(Mouse, AClickNamesTheParameterViewAsTheHostsKeyDidAlsoWhenItsFieldsFillTh
 
 // ---- Whole parameter views ------------------------------------------------------------------------
 
+TEST_F(Mouse, ADragAtAnExtremeZoomStaysDefined) {
+    // At a ratio of 1e-30 the parameter view's rectangle converts to the ends of the coordinate range;
+    // the drag compares where it started and ended in 64 bits (the difference overflowed an int).
+    APPLKEY key = Key("001:001", "Pack-1", szPage, 0, 0);
+    DERODEECT obj = SymbolDescription("Pack-1", szPage, 0, 1);
+    obj.byParId2 = 2;
+    obj.byParType = 255;
+    obj.nPosX = 24;
+    obj.nPosY = 112;
+    std::memset(obj.aSymbols, 0, sizeof obj.aSymbols);
+    ASSERT_EQ(Head().AddNewView(obj, key, 1, 1), 1); // the empty head takes the key at (0, 0)
+    Head().SetLogicRatio(1e-30f, 1.0f);
+    Head().NewScrollPos(CPoint(-8, 100));
+    Head().SetMoveParmView(2);
+    Head().SetMoveViews(2);
+    const int nMoved = Drag(CPoint(-40, -40), CPoint(-40, -40));
+    EXPECT_TRUE(nMoved == 0 || nMoved == 1);
+    EXPECT_EQ(Head().GetParmCoordCount("001:001"), 1);
+    EXPECT_EQ(Head().GetMinMimicSize().IsRectEmpty(), FALSE);
+}
+
 TEST_F(Mouse, DragsOfThreeUnitsOrLessAreClicks) {
     CParmViewCoordinator* pView = MakeParmView("001:001", 40, 40);
     CParmViewCoordinator* pRest = MakeParmView("001:002", 200, 150, {{0, 0}});
