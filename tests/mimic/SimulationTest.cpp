@@ -13,7 +13,7 @@ using mimic::PlantSimulation;
 
 KIVPARID Id(const char* address, BYTE p1, BYTE p2, BYTE type = 250) {
     KIVPARID id{};
-    std::strncpy(id.szSysAdr, address, sizeof id.szSysAdr - 1);
+    std::memcpy(id.szSysAdr, address, std::min(std::strlen(address), sizeof id.szSysAdr - 1));
     id.byParId1 = p1;
     id.byParId2 = p2;
     id.byParType = type;
