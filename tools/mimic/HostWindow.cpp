@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include <platform/Display.h>
 #include <platform/Window.h>
 
 namespace mimic {
@@ -38,10 +39,7 @@ void HostWindow::resize(int width, int height) {
 std::string HostWindow::savePng(const std::filesystem::path& file) const {
     if (PlatformSaveWindowPng(m_wnd.GetSafeHwnd(), file.string().c_str()))
         return "";
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return "cannot write " + file.string() + ": a directory of that name is in the way";
-    return "cannot write " + file.string() + ": the directory is not writable or the disk is full";
+    return "cannot write " + file.string() + ": " + PlatformGetImageSaveProblem();
 }
 
 } // namespace mimic

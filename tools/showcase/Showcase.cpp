@@ -23,10 +23,7 @@ std::string symbolDirectory(const Options& options) {
 std::string writePng(Canvas& canvas, const std::filesystem::path& file) {
     if (PlatformSaveDCPng(canvas.dc(), file.string().c_str()))
         return "";
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return "cannot write " + file.string() + ": a directory of that name is in the way";
-    return "cannot write " + file.string() + ": the directory is not writable or the disk is full";
+    return "cannot write " + file.string() + ": " + PlatformGetImageSaveProblem();
 }
 
 } // namespace
