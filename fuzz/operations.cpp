@@ -1,8 +1,9 @@
 // The public operations: the input is read as a sequence of host calls on a head controller object
-// (each call an operation byte and its arguments, see Op), on a real mimic window under the manual
-// clock. After every call the parameter coordinates must agree with their counts and every area
-// reported for repainting must lie inside the mimic size; at the end, deleting the head leaves
-// nothing behind (no shared tooltip control, no memory: libFuzzer's leak check runs per input).
+// (a display byte, then each call an operation byte and its arguments, see Op), on a real mimic window
+// of the true-colour or the palette display under the manual clock. After every call the parameter
+// coordinates must agree with their counts and every area reported for repainting must lie inside the mimic
+// size; at the end, deleting the head leaves nothing behind (no shared tooltip control, no memory:
+// libFuzzer's leak check runs per input).
 #include "operations/ByteReader.h"
 #include "operations/Host.h"
 #include "operations/Invariants.h"
@@ -74,10 +75,14 @@ public:
     }
 };
 
+// Set when an input gave the list another directory: the next input starts from a list of its own.
+bool g_bSymbolPathChanged = false;
+
 void RenewSymbolListWhenLarge() {
     static bool s_bPathSet = false;
-    if (s_bPathSet && SymbolListSize::Entries() <= kSymbolListLimit)
+    if (s_bPathSet && !g_bSymbolPathChanged && SymbolListSize::Entries() <= kSymbolListLimit)
         return;
+    g_bSymbolPathChanged = false;
     g_silSymbols.~CSymbolImgList();
     new (&g_silSymbols) CSymbolImgList;
     g_silSymbols.Create("");
@@ -309,11 +314,22 @@ CRect Step(CDerOdeect& head, ByteReader& in) {
         PlatformDispatchPending();
         break;
     case opSymbols: {
-        constexpr const char* kNames[] = {"alarm", "fan", "ShortCut", "nofile", ""};
-        if (HICON hIcon = head.GetImage(in.Pick(kNames), in.Byte() & 1))
+        constexpr const char* kNames[] = {"alarm", "fan", "ShortCut", "nofile", "door", ""};
+        const BYTE bySelect = in.Byte();
+        if (HICON hIcon = head.GetImage(in.Pick(kNames), bySelect & 1)) {
+            // The caller's icon under another name, which replaces that symbol's image.
+            if (bySelect & 2)
+                head.ReadImage(in.Pick(kNames), hIcon);
             DestroyIcon(hIcon);
+        }
+        if (bySelect & 4) {
+            head.SetSymbolPath(bySelect & 8 ? Host::Instance().OtherSymbolPath().c_str()
+                                            : Host::Instance().SymbolPath().c_str());
+            g_bSymbolPathChanged = true;
+        }
         CString csErrors;
         nResult = head.GetLastError(1, csErrors);
+        head.GetSymbolPath();
         break;
     }
     case opDeleteAllViews:
@@ -336,6 +352,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RenewSymbolListWhenLarge();
     ByteReader in(data, size);
+    // The first byte chooses the display: pictures take another road on a palette display.
+    Host::Instance().UseDisplay(in.Byte() & 1);
     {
         auto head = std::make_unique<CDerOdeect>(Host::Instance().Window());
         ResetModuleState(*head);

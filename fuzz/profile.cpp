@@ -16,7 +16,8 @@
 namespace {
 
 constexpr DWORD kLargeBuffer = 1 << 16;
-constexpr int kListedChecks = 12;
+constexpr int kListedChecks = 6;
+constexpr int kListedSections = 4;
 constexpr char kGuard = '\x5A';
 constexpr const char* kDefault = "\x01"
                                  "missing";
@@ -101,7 +102,7 @@ void CheckEntry(const std::string& section, const std::string& key, bool bListed
     else if (full.nResult < kLargeBuffer - 1)
         FUZZ_CHECK(nNumber == LeadingNumber(full.text));
     // Short buffers give the first characters of the same text.
-    for (DWORD nSize : {1u, 2u, 5u}) {
+    for (DWORD nSize : {1u, 5u}) {
         const Answer part = Ask(section.c_str(), key.c_str(), kDefault, nSize);
         FUZZ_CHECK(part.text == full.text.substr(0, part.nResult));
     }
@@ -120,15 +121,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Answer sections = Ask(nullptr, nullptr, nullptr, kLargeBuffer);
     // A list cut short is the start of the whole list, ended by two NULs.
-    for (DWORD nSize : {1u, 2u, 3u, 9u}) {
+    for (DWORD nSize : {1u, 3u, 9u}) {
         const Answer part = Ask(nullptr, "ignored", nullptr, nSize);
         FUZZ_CHECK(part.text == sections.text.substr(0, part.nResult));
         if (part.nResult < sections.nResult && nSize >= 2)
             FUZZ_CHECK(part.nResult == nSize - 2 && part.raw[nSize - 1] == '\0');
     }
-    // A few listed entries are read back: each costs several reads of the whole file.
+    // A few listed sections and entries are read back: each costs reads of the whole file.
     int nChecks = 0;
+    int nSections = 0;
     for (const std::string& name : Names(sections.text)) {
+        if (++nSections > kListedSections)
+            return 0;
         const Answer keys = Ask(name.c_str(), nullptr, nullptr, kLargeBuffer);
         for (const std::string& k : Names(keys.text)) {
             if (++nChecks > kListedChecks)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer with AddressSanitizer and UBSan) in build/fuzz and runs
-# each on its seeds and then for a bounded time or number of executions; prints per target the
-# executions, the coverage the target's whole corpus reaches (cov: edges, ft: features, from a last
-# pass over the corpus) and the findings, which are kept in build/fuzz/findings/<target>/.
+# Builds the fuzz targets (clang, libFuzzer with AddressSanitizer and UBSan) in build/fuzz (or
+# $DERODE_FUZZ_BUILD_DIR) and runs each on its seeds and then for a bounded time or number of
+# executions; prints per target the executions, the coverage the target's whole corpus reaches
+# (cov: edges, ft: features, from a last pass over the corpus) and the findings, which are kept in
+# <build>/findings/<target>/.
 #
 #   scripts/fuzz.sh [--time SECONDS | --runs N] [--workers N] [--only TARGET]...
 #     --time     seconds of fuzzing per target (default 3)
@@ -10,7 +11,7 @@
 #     --workers  parallel fuzzing processes per target (default 1)
 #     --only     run only the named target (dib_load, profile, operations, ...); may be repeated
 #
-# The corpus each target grows stays in build/fuzz/corpus/<target>/ for the next run. Exits with 1
+# The corpus each target grows stays in <build>/corpus/<target>/ for the next run. Exits with 1
 # when any target had a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,7 +45,7 @@ targets=(
     "operations|4096||"
 )
 
-build=build/fuzz
+build=${DERODE_FUZZ_BUILD_DIR:-build/fuzz}
 CC=${CC:-clang-14} CXX=${CXX:-clang++-14} cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDERODE_FUZZ=ON -DDERODE_BUILD_TESTS=OFF -DDERODE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzzers
@@ -87,8 +88,14 @@ for entry in "${targets[@]}"; do
     # Every worker is one job; the jobs share the corpus directory and pick up each other's finds.
     (cd "$logs" && "$program" "${options[@]}" -jobs="$workers" -workers="$workers" \
         "$corpus" ${seed_dirs[@]+"${seed_dirs[@]}"} >/dev/null 2>&1) || true
-    executions=$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' |
-        awk '{ s += $1 } END { print s + 0 }')
+    # Each worker's runs: its final count, or the last count it printed when it stopped at a finding.
+    executions=0
+    for log in "$logs"/fuzz-*.log; do
+        [ -f "$log" ] || continue
+        n=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log")
+        [ -n "$n" ] || n=$(sed -n 's/^#\([0-9]*\)[^0-9].*/\1/p' "$log" | tail -1)
+        executions=$((executions + ${n:-0}))
+    done
     # The coverage of the whole corpus the workers left behind.
     coverage=$(cd "$logs" && "$program" -runs=0 -max_len="$max_len" "$corpus" 2>&1 | grep -m1 'INITED' || true)
     cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$coverage")

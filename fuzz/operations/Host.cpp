@@ -6,6 +6,7 @@
 
 #include <DerOde.h>
 
+#include <platform/Display.h>
 #include <platform/Timers.h>
 #include <platform/Window.h>
 
@@ -54,10 +55,35 @@ std::vector<std::uint8_t> SmallPicture() {
     return bytes;
 }
 
+// An icon file with one 2 x 2 image of 32 bits a pixel.
+std::vector<std::uint8_t> SmallIcon() {
+    std::vector<std::uint8_t> bytes = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    constexpr std::uint32_t nImage = 40 + 2 * 2 * 4 + 2 * 4;
+    put32(nImage);
+    put32(6 + 16);
+    for (std::uint32_t v : {40u, 2u, 4u})
+        put32(v);
+    bytes.insert(bytes.end(), {1, 0, 32, 0});
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (std::uint32_t pixel : {0xFF0000FFu, 0x80FF0000u, 0xFF00FF00u, 0x00000000u})
+        put32(pixel);
+    for (int i = 0; i < 2; ++i)
+        put32(0); // the mask rows
+    return bytes;
+}
+
 void MakeFiles(const ScratchDirectory& files) {
-    for (const char* dir : {"symbols", "p"})
+    for (const char* dir : {"symbols", "symbols2", "p"})
         std::filesystem::create_directory(files.PathOf(dir));
     WriteText(files, "symbols/fan.ico", "not an icon");
+    const std::vector<std::uint8_t> icon = SmallIcon();
+    for (const char* name : {"symbols/door.ico", "symbols2/fan.ico", "symbols2/nofile.ico"})
+        files.WriteFile(name, icon.data(), icon.size());
     const std::vector<std::uint8_t> picture = SmallPicture();
     files.WriteFile("p/pic.bmp", picture.data(), picture.size());
     WriteText(files, "p/bad.bmp", "BM but nothing more");
@@ -83,16 +109,35 @@ Host& Host::Instance() {
     return host;
 }
 
-Host::Host() {
+Host::Host()
+    : m_trueColour{PLATFORM_DISPLAY_TRUECOLOR, nullptr, nullptr}, m_palette{PLATFORM_DISPLAY_PALETTE256,
+                                                                            nullptr, nullptr} {
     MakeFiles(m_files);
+    // A small screen: choosing the display for every input starts the screen afresh.
+    FUZZ_CHECK(PlatformSetScreenSize(kWidth, kHeight));
     WNDCLASS wc{};
     wc.lpfnWndProc = ::DefWindowProc;
     wc.lpszClassName = kClass;
     FUZZ_CHECK(AfxRegisterClass(&wc));
-    FUZZ_CHECK(m_wnd.CreateEx(0, kClass, "mimic", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr));
+    MakeWindow(m_palette);
+    MakeWindow(m_trueColour);
+    m_pCurrent = &m_trueColour;
     PlatformUseManualClock();
-    FUZZ_CHECK(InitObjDll(&m_wnd) == 1);
-    m_pDC = std::make_unique<CClientDC>(&m_wnd);
+    FUZZ_CHECK(InitObjDll(Window()) == 1);
+}
+
+void Host::MakeWindow(Display& display) {
+    // A window keeps the format of the display it was made on.
+    FUZZ_CHECK(PlatformSetDisplayMode(display.nMode));
+    display.pWnd = std::make_unique<CWnd>();
+    FUZZ_CHECK(
+        display.pWnd->CreateEx(0, kClass, "mimic", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr));
+    display.pDC = std::make_unique<CClientDC>(display.pWnd.get());
+}
+
+void Host::UseDisplay(bool bPalette) {
+    m_pCurrent = bPalette ? &m_palette : &m_trueColour;
+    FUZZ_CHECK(PlatformSetDisplayMode(m_pCurrent->nMode));
 }
 
 } // namespace fuzz

@@ -1,7 +1,12 @@
 #include "ScratchDirectory.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -24,10 +29,29 @@ std::string ParentDirectory() {
     std::abort();
 }
 
+// Short: the picture directory inside one must fit the library's 30-character setting.
+constexpr const char* kPrefix = "dfz-";
+
+// Directories of fuzz processes that ended without cleaning up (a crash, a timeout), recognised by
+// the process id in their name.
+void RemoveLeftovers(const std::string& directory) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0)
+            continue;
+        const long nPid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
+        if (nPid > 0 && kill(static_cast<pid_t>(nPid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 } // namespace
 
 ScratchDirectory::ScratchDirectory(const std::string& parent) {
-    std::string pattern = (parent.empty() ? ParentDirectory() : parent) + "/derode-fuzz-XXXXXX";
+    const std::string directory = parent.empty() ? ParentDirectory() : parent;
+    RemoveLeftovers(directory);
+    std::string pattern = directory + "/" + kPrefix + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data()))

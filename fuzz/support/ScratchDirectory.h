@@ -1,5 +1,6 @@
-// A directory of the fuzz process's own for the files a loader must find by name; removed with
-// everything in it when the process ends normally.
+// A directory of the fuzz process's own for the files a loader must find by name ("dfz-<pid>-..."):
+// removed with everything in it when the process ends normally, and by the next fuzz process that
+// looks into the same place when it did not.
 //
 // It is made under the parent given, else under $DERODE_FUZZ_SCRATCH when set (scripts/fuzz.sh points
 // it at memory, /dev/shm, so that writing a file per input costs no disk), else under $TMPDIR or /tmp.
