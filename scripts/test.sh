@@ -12,6 +12,7 @@ cmake --build "$build"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
 # Every fuzz target (clang, libFuzzer) on its seeds and then for three seconds, so that a regression in
 # a loader or in the host calls shows here; scripts/fuzz.sh --time 600 runs them longer.
 scripts/fuzz.sh --time 3
