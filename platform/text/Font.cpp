@@ -59,7 +59,7 @@ long externalGap(FT_Face face, VerticalExtent cell) {
 }
 
 // Metrics of a font that has no face, proportioned like a common sans face.
-FontMetrics placeholderMetrics(int height) {
+FontMetrics metricsWithoutFace(int height) {
     FontMetrics m;
     const int cell = height > 0 ? height : std::max(1, -height * 6 / 5);
     m.descent = cell / 5;
@@ -99,7 +99,7 @@ Font::Font(std::unique_ptr<Face> face, int height, bool synthBold, bool synthIta
     if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(m_ppem)) != 0) {
         m_problem = "font file '" + m_path + "' cannot be scaled to " + std::to_string(m_ppem) + " pixels";
         m_face.reset();
-        m_metrics = placeholderMetrics(height);
+        m_metrics = metricsWithoutFace(height);
         return;
     }
 
@@ -120,7 +120,7 @@ Font::Font(std::unique_ptr<Face> face, int height, bool synthBold, bool synthIta
 }
 
 Font::Font(std::string problem, int height, TextCounters& counters)
-    : m_metrics(placeholderMetrics(height)), m_problem(std::move(problem)), m_counters(counters) {
+    : m_metrics(metricsWithoutFace(height)), m_problem(std::move(problem)), m_counters(counters) {
     m_ppem = std::max(1, m_metrics.height - m_metrics.internalLeading);
 }
 
