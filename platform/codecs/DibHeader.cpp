@@ -37,6 +37,10 @@ Result<BmpCompression> compressionOf(std::uint32_t value, HeaderForm form) {
     if (form == HeaderForm::Os2 && value == 4) {
         return Error{"OS/2 RLE24-compressed bitmaps are not supported"};
     }
+    // Bit masks belong to the Windows headers (after the 40-byte one, inside the larger ones).
+    if (form == HeaderForm::Os2 && value == 6) {
+        return Error{"OS/2 bitmaps have no bit masks (compression 6)"};
+    }
     switch (value) {
     case 0:
         return BmpCompression::Rgb;
