@@ -17,11 +17,13 @@
 #include <platform/Timers.h>
 #include <platform/ToolTip.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -141,6 +143,27 @@ MSG MakeMessage(ByteReader& in) {
                {pt.x, pt.y}};
 }
 
+// The address text of a key through the numeric form: a text in the text form comes back unchanged,
+// and the head, once it carries that text, equals the address.
+void CheckAddressText(CDerOdeect& head, const APPLKEY& key, int nCreated) {
+    const CString csText(key.szSysAdr, static_cast<int>(strnlen(key.szSysAdr, sizeof key.szSysAdr)));
+    const SYSADR adr = CDerOdeect::StrToSysAdr(csText);
+    const CString csBack = CDerOdeect::SysAdrToStr(adr);
+    FUZZ_CHECK(csBack.GetLength() == 7);
+    FUZZ_CHECK(CDerOdeect::StrToSysAdr(csBack) == adr);
+    const auto isNumber = [&](int nFrom) {
+        const char* p = key.szSysAdr + nFrom;
+        return std::isdigit(static_cast<unsigned char>(p[0])) &&
+               std::isdigit(static_cast<unsigned char>(p[1])) &&
+               std::isdigit(static_cast<unsigned char>(p[2])) && std::atoi(std::string(p, 3).c_str()) <= 255;
+    };
+    const bool bTextForm = csText.GetLength() == 7 && isNumber(0) && key.szSysAdr[3] == ':' && isNumber(4);
+    FUZZ_CHECK(!bTextForm || csBack == csText);
+    FUZZ_CHECK((adr != adr) == 0 && (adr == adr) == 1);
+    if (bTextForm && head.IsEmpty() == nullptr && nCreated == 1)
+        FUZZ_CHECK(head == adr);
+}
+
 // With DERODE_FUZZ_TRACE set, every call and its result go to standard error (for reading a
 // reproducer as the host calls it makes).
 void Trace(int nOp, long long nResult) {
@@ -162,10 +185,12 @@ CRect Step(CDerOdeect& head, ByteReader& in) {
         nResult = head.Create(key);
         break;
     }
-    case opCreateDerOde:
-        nResult = head.CreateDerOde(fuzz::MakeKey(in));
-        head.IsEmpty();
+    case opCreateDerOde: {
+        const APPLKEY key = fuzz::MakeKey(in);
+        nResult = head.CreateDerOde(key);
+        CheckAddressText(head, key, static_cast<int>(nResult));
         break;
+    }
     case opAddNewView: {
         APPLKEY key = fuzz::MakeKey(in);
         DERODEECT obj = fuzz::MakeView(in, key);
