@@ -1,6 +1,7 @@
 // Index translation. The vector form works in blocks of 48 bytes: 32 go through byte shuffles on the
 // vector unit while 16 go through a table of translated byte pairs on the scalar loads, so both kinds
-// of unit are busy at once.
+// of unit are busy at once. Filling the pair table (65536 entries) costs as much as translating a few
+// ten thousand bytes, so shorter blocks go through the shuffles alone.
 //
 // Shuffles: the table's sixteen rows of sixteen entries each are looked up by every byte's low nibble,
 // then a tree of blends keeps, by the byte's bits 4 to 7, the row its high nibble names.
@@ -79,8 +80,16 @@ __attribute__((target("avx2"))) void TranslateIndicesAvx2(BYTE* pIndices, std::s
     for (int k = 0; k < 16; ++k)
         aRows[k] =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(abyTable + 16 * k)));
-    const std::uint16_t* pPairs = PairTable(abyTable);
     std::size_t i = 0;
+    if (nBytes < kPairTableMinBytes) {
+        for (; i + kVectorBytes <= nBytes; i += kVectorBytes) {
+            auto* p = reinterpret_cast<__m256i*>(pIndices + i);
+            _mm256_storeu_si256(p, TranslateVector(aRows, _mm256_loadu_si256(p)));
+        }
+        TranslateIndicesSimple(pIndices + i, nBytes - i, abyTable);
+        return;
+    }
+    const std::uint16_t* pPairs = PairTable(abyTable);
     for (; i + kVectorBytes + kPairBytes <= nBytes; i += kVectorBytes + kPairBytes) {
         BYTE* p = pIndices + i;
         const __m256i vResult =

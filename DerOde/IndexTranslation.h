@@ -6,6 +6,9 @@
 
 #include <cstddef>
 
+// Blocks from this length on are translated with a table of byte pairs besides the vector unit.
+constexpr std::size_t kPairTableMinBytes = 64 * 1024;
+
 // The fastest form the processor runs; same result as TranslateIndicesSimple.
 void TranslateIndices(BYTE* pIndices, std::size_t nBytes, const BYTE (&abyTable)[256]);
 

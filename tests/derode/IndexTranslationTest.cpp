@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -10,7 +11,7 @@ namespace {
 
 // The fast form against the simple one: every index value, every length around the vector width and
 // the block of vector and pair look-ups, and every start offset, so the tail and unaligned blocks are
-// covered.
+// covered; lengths on both sides of the pair table's threshold take both vector forms.
 TEST(IndexTranslation, FastFormMatchesTheSimpleOne) {
     std::mt19937 random(7);
     BYTE abyTable[256];
@@ -19,12 +20,31 @@ TEST(IndexTranslation, FastFormMatchesTheSimpleOne) {
             by = static_cast<BYTE>(random());
         if (nTable == 0)
             std::iota(abyTable, abyTable + 256, BYTE{0});
-        std::vector<BYTE> source(256 + 3 * 48 + 40);
+        std::vector<BYTE> source(kPairTableMinBytes + 3 * 48 + 40);
         for (std::size_t i = 0; i < source.size(); ++i)
             source[i] = static_cast<BYTE>(i < 256 ? i : random());
         for (std::size_t nOffset = 0; nOffset < 33; nOffset += 3) {
-            for (std::size_t nLength : {0u, 1u, 31u, 32u, 33u, 47u, 48u, 49u, 63u, 64u, 65u, 95u, 96u, 97u,
-                                        100u, 256u, 300u, 400u}) {
+            for (std::size_t nLength : std::initializer_list<std::size_t>{0,
+                                                                          1,
+                                                                          31,
+                                                                          32,
+                                                                          33,
+                                                                          47,
+                                                                          48,
+                                                                          49,
+                                                                          63,
+                                                                          64,
+                                                                          65,
+                                                                          95,
+                                                                          96,
+                                                                          97,
+                                                                          100,
+                                                                          256,
+                                                                          300,
+                                                                          400,
+                                                                          kPairTableMinBytes - 1,
+                                                                          kPairTableMinBytes,
+                                                                          kPairTableMinBytes + 97}) {
                 if (nOffset + nLength > source.size())
                     continue;
                 std::vector<BYTE> fast(source.begin() + nOffset, source.begin() + nOffset + nLength);
