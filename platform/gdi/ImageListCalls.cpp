@@ -100,20 +100,33 @@ std::uint32_t reduceColour(UINT depth, std::uint32_t rgb) {
 IconImageData storedImage(const ImageListObject& list, const IconImageData& icon) {
     IconImageData image = scaledIconImage(icon, list.cx, list.cy);
     const bool keepAlpha = image.hasAlpha && list.depth() == ILC_COLOR32;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            std::uint32_t px = image.color.pixel(x, y);
+    // Icons are drawn in few colours, mostly in runs: the last reduction is kept for the next pixel.
+    std::uint32_t lastIn = 0;
+    std::uint32_t lastOut = reduceColour(list.depth(), 0);
+    for (int y = 0; y < image.height; ++y) {
+        const std::span<std::uint32_t> color = image.color.row32(y);
+        const std::span<std::uint8_t> mask = image.mask.row8(y);
+        for (std::size_t x = 0; x < color.size(); ++x) {
+            std::uint32_t px = color[x];
             if (image.hasAlpha && !keepAlpha) { // flattened onto black
                 const std::uint32_t a = px >> 24;
                 const auto ch = [a](std::uint32_t v) { return (v * a + 127) / 255; };
                 px = ch((px >> 16) & 0xFF) << 16 | ch((px >> 8) & 0xFF) << 8 | ch(px & 0xFF);
             }
-            const bool isMasked = list.masked() && image.mask.pixel(x, y);
-            std::uint32_t rgb = isMasked ? 0 : reduceColour(list.depth(), px & 0x00FFFFFF);
-            image.color.setPixel(x, y, keepAlpha ? (px & 0xFF000000) | rgb : rgb);
-            if (!list.masked())
-                image.mask.setPixel(x, y, 0);
+            const bool isMasked = list.masked() && x < mask.size() && mask[x];
+            std::uint32_t rgb = 0;
+            if (!isMasked) {
+                if ((px & 0x00FFFFFF) != lastIn) {
+                    lastIn = px & 0x00FFFFFF;
+                    lastOut = reduceColour(list.depth(), lastIn);
+                }
+                rgb = lastOut;
+            }
+            color[x] = keepAlpha ? (px & 0xFF000000) | rgb : rgb;
+            if (!list.masked() && x < mask.size())
+                mask[x] = 0;
         }
+    }
     image.hasAlpha = keepAlpha;
     return image;
 }
