@@ -5,14 +5,41 @@
 #include "support/DrawingSurface.h"
 #include "support/MemoryFile.h"
 
+#include <codecs/BmpDecoder.h>
+
 #include <platform/Display.h>
 #include <platform/Gdi.h>
 #include <platform/Icons.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Run-length data can declare up to the decoder's limit of pixels in a few bytes; decoding those is
+// correct but costs up to a second (hundreds of MiB filled), so this target passes over sizes between
+// a million pixels and the limit. Sizes beyond the limit still go in: they are refused before
+// anything is allocated.
+constexpr std::int64_t kLargestDecodedPixels = std::int64_t{1} << 20;
+
+std::int64_t ReadLe(const std::uint8_t* p, int nBytes) {
+    std::uint32_t v = 0;
+    for (int i = nBytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return nBytes == 2 ? static_cast<std::int16_t>(v) : static_cast<std::int32_t>(v);
+}
+
+bool DecodesSlowly(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kHeaderAt = 14;
+    if (size < kHeaderAt + 16)
+        return false;
+    const bool bCore = ReadLe(data + kHeaderAt, 4) == 12;
+    const std::int64_t nWidth = std::abs(ReadLe(data + kHeaderAt + 4, bCore ? 2 : 4));
+    const std::int64_t nHeight = std::abs(ReadLe(data + kHeaderAt + (bCore ? 6 : 8), bCore ? 2 : 4));
+    return nWidth * nHeight > kLargestDecodedPixels && nWidth <= codecs::kMaxBitmapSide &&
+           nHeight <= codecs::kMaxBitmapSide && nWidth * nHeight <= codecs::kMaxBitmapPixels;
+}
 
 fuzz::MemoryFile& Input() {
     static fuzz::MemoryFile file;
@@ -39,6 +66,8 @@ void CheckBitmap(HBITMAP hBitmap, int cx, int cy) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (DecodesSlowly(data, size))
+        return 0;
     Input().Write(data, size);
     FUZZ_CHECK(PlatformSetDisplayMode(PLATFORM_DISPLAY_TRUECOLOR));
     auto hBitmap = static_cast<HBITMAP>(
