@@ -204,8 +204,8 @@ void BM_Load24_Stb(benchmark::State& state) {
     LoadStb(state, 24);
 }
 
-BENCHMARK(BM_MapColorsToPalette)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MapColorsToPalette_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapColorsToPalette)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapColorsToPalette_Memcpy)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyBits)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyBits_Transparent)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyBits_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
