@@ -243,88 +243,72 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd) {
 
 // ---- State ---------------------------------------------------------------------------------------
 
-int SetBkMode(HDC hdc, int mode) {
+namespace {
+
+// The value a state field held, replaced by the new one; `failure` when the context is unknown or the
+// new value is not one the call accepts.
+template <typename T> T exchangeState(HDC hdc, T DcState::*field, T value, T failure, bool accepted = true) {
     DcObject* dc = dcOf(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    const int previous = dc->state.bkMode;
-    dc->state.bkMode = mode;
+    if (!dc || !accepted)
+        return failure;
+    const T previous = dc->state.*field;
+    dc->state.*field = value;
     return previous;
+}
+
+template <typename T> T stateOf(HDC hdc, T DcState::*field, T failure) {
+    const DcObject* dc = dcOf(hdc);
+    return dc ? dc->state.*field : failure;
+}
+
+} // namespace
+
+int SetBkMode(HDC hdc, int mode) {
+    return exchangeState(hdc, &DcState::bkMode, mode, 0, mode == TRANSPARENT || mode == OPAQUE);
 }
 
 int GetBkMode(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.bkMode : 0;
+    return stateOf(hdc, &DcState::bkMode, 0);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    DcObject* dc = dcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    const COLORREF previous = dc->state.bkColor;
-    dc->state.bkColor = color;
-    return previous;
+    return exchangeState(hdc, &DcState::bkColor, color, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.bkColor : CLR_INVALID;
+    return stateOf(hdc, &DcState::bkColor, CLR_INVALID);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    DcObject* dc = dcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    const COLORREF previous = dc->state.textColor;
-    dc->state.textColor = color;
-    return previous;
+    return exchangeState(hdc, &DcState::textColor, color, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.textColor : CLR_INVALID;
+    return stateOf(hdc, &DcState::textColor, CLR_INVALID);
 }
 
 UINT SetTextAlign(HDC hdc, UINT align) {
-    DcObject* dc = dcOf(hdc);
-    if (!dc)
-        return GDI_ERROR;
-    const UINT previous = dc->state.textAlign;
-    dc->state.textAlign = align;
-    return previous;
+    return exchangeState(hdc, &DcState::textAlign, align, UINT{GDI_ERROR});
 }
 
 UINT GetTextAlign(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.textAlign : GDI_ERROR;
+    return stateOf(hdc, &DcState::textAlign, UINT{GDI_ERROR});
 }
 
 int SetROP2(HDC hdc, int rop2) {
-    DcObject* dc = dcOf(hdc);
-    if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE)
-        return 0;
-    const int previous = dc->state.rop2;
-    dc->state.rop2 = rop2;
-    return previous;
+    return exchangeState(hdc, &DcState::rop2, rop2, 0, rop2 >= R2_BLACK && rop2 <= R2_WHITE);
 }
 
 int GetROP2(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.rop2 : 0;
+    return stateOf(hdc, &DcState::rop2, 0);
 }
 
 int SetMapMode(HDC hdc, int iMode) {
-    DcObject* dc = dcOf(hdc);
-    if (!dc || iMode != MM_TEXT)
-        return 0;
-    const int previous = dc->state.mapMode;
-    dc->state.mapMode = iMode;
-    return previous;
+    return exchangeState(hdc, &DcState::mapMode, iMode, 0, iMode == MM_TEXT);
 }
 
 int GetMapMode(HDC hdc) {
-    DcObject* dc = dcOf(hdc);
-    return dc ? dc->state.mapMode : 0;
+    return stateOf(hdc, &DcState::mapMode, 0);
 }
 
 namespace {
