@@ -31,14 +31,14 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-shared=${DERODE_SHARED_TESTDATA:-$root/../shared/testdata}
+testdata=$root/tests/data
 # target | longest input | dictionary | seed directories besides fuzz/corpus/<target>
 targets=(
-    "dib_load|12000|bmp|fuzz/corpus/loadimage_bitmap $shared/bmpsuite"
-    "loadimage_bitmap|33000|bmp|fuzz/corpus/dib_load $shared/bmpsuite"
+    "dib_load|12000|bmp|fuzz/corpus/loadimage_bitmap $testdata/bmpsuite"
+    "loadimage_bitmap|33000|bmp|fuzz/corpus/dib_load $testdata/bmpsuite"
     "dib_archive|4096|archive|"
-    "loadimage_icon|16000|ico|fuzz/corpus/symbol_icon $shared/icons"
-    "symbol_icon|16000|ico|fuzz/corpus/loadimage_icon $shared/icons"
+    "loadimage_icon|16000|ico|fuzz/corpus/symbol_icon $testdata/icons"
+    "symbol_icon|16000|ico|fuzz/corpus/loadimage_icon $testdata/icons"
     "profile|4096|ini|"
     "csv_import|4096|csv|samples/plant"
     "dbget|4096||"

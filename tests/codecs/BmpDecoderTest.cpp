@@ -77,7 +77,7 @@ TEST(BmpSuite, GoodFilesDecodeAsThePeerDoes) {
 // Every file shows the picture of rgb24.bmp; where a file's format can hold a colour exactly, the
 // pixel must be that colour. The grey files hold a grey version of the picture and are left out.
 TEST(BmpSuite, GoodFilesAgreeWithTheTrueColourFileWhereTheyCanHoldItsColours) {
-    const auto reference = codecs::decodeBmpFile(sharedTestData("bmpsuite/good/rgb24.bmp"));
+    const auto reference = codecs::decodeBmpFile(testDataFile("bmpsuite/good/rgb24.bmp"));
     ASSERT_TRUE(reference.ok()) << reference.error();
     for (const auto& path : filesIn("bmpsuite/good", ".bmp")) {
         const std::string name = path.filename().string();
@@ -121,10 +121,10 @@ TEST(BmpSuite, QuestionableAndRelatedFilesDecodeOrAreRefused) {
 }
 
 TEST(BmpSuite, ShortOs2PaletteEndsAtThePixelOffset) {
-    const auto image = codecs::decodeBmpFile(sharedTestData("bmpsuite/questionable/pal8os2sp.bmp"));
+    const auto image = codecs::decodeBmpFile(testDataFile("bmpsuite/questionable/pal8os2sp.bmp"));
     ASSERT_TRUE(image.ok()) << image.error();
     EXPECT_LT(image->colorsInFile, 256);
-    const auto full = codecs::decodeBmpFile(sharedTestData("bmpsuite/good/pal8os2.bmp"));
+    const auto full = codecs::decodeBmpFile(testDataFile("bmpsuite/good/pal8os2.bmp"));
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full->pixels, image->pixels);
 }

@@ -66,7 +66,7 @@ TEST(IconFiles, EveryImageShowsItsQuadrants) {
 }
 
 TEST(IconFiles, MonochromeIconIsOpaqueBlackAndWhite) {
-    const auto icon = codecs::decodeIconFile(sharedTestData("icons/icotool-bw-1bpp.ico"), 0, 0, 32);
+    const auto icon = codecs::decodeIconFile(testDataFile("icons/icotool-bw-1bpp.ico"), 0, 0, 32);
     ASSERT_TRUE(icon.ok()) << icon.error();
     ASSERT_EQ(32, icon->width);
     EXPECT_EQ(1, icon->bitCount);
@@ -81,7 +81,7 @@ TEST(IconFiles, MonochromeIconIsOpaqueBlackAndWhite) {
 }
 
 TEST(IconFiles, DirectoryStatesSizesDepthsAndStorage) {
-    const auto file = readBytes(sharedTestData("icons/icotool-quad-png.ico"));
+    const auto file = readBytes(testDataFile("icons/icotool-quad-png.ico"));
     const auto directory = codecs::readIconDirectory(file);
     ASSERT_TRUE(directory.ok()) << directory.error();
     ASSERT_EQ(2u, directory->entries.size());
@@ -126,7 +126,7 @@ TEST(IconChoice, SizeIsTheClosestNotAboveTheAskedOne) {
     };
     for (const auto& c : cases) {
         const auto icon =
-            codecs::decodeIconFile(sharedTestData(std::string("icons/") + c.file), c.cx, c.cy, 32);
+            codecs::decodeIconFile(testDataFile(std::string("icons/") + c.file), c.cx, c.cy, 32);
         ASSERT_TRUE(icon.ok()) << icon.error();
         EXPECT_EQ(c.expectedSize, icon->width) << c.file << " asked " << c.cx << "x" << c.cy;
     }
@@ -225,8 +225,8 @@ void setLe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 
 TEST(IconDirectory, MalformedFilesFailWithAReason) {
     // One 32 x 32 image of 24 bits whose bitmap header starts at 22.
-    const auto good = readBytes(sharedTestData("icons/icotool-quad-24bpp.ico"));
-    const auto png = readBytes(sharedTestData("icons/pil-quad.ico"));
+    const auto good = readBytes(testDataFile("icons/icotool-quad-24bpp.ico"));
+    const auto png = readBytes(testDataFile("icons/pil-quad.ico"));
     const auto small = iconFile(twoPixelIcon(0, 0), 2);
     const std::uint32_t pngOffset = png[18] | (std::uint32_t{png[19]} << 8) | (std::uint32_t{png[20]} << 16);
     const MalformedIcon cases[] = {

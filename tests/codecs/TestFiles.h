@@ -1,4 +1,4 @@
-// The shared sample files of the workplace, read where they lie.
+// The test files from elsewhere in tests/data (bitmap and icon suites).
 #pragma once
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-inline std::filesystem::path sharedTestData(const std::string& relative) {
-    return std::filesystem::path(DERODE_SHARED_TESTDATA) / relative;
+inline std::filesystem::path testDataFile(const std::string& relative) {
+    return std::filesystem::path(DERODE_TESTDATA) / relative;
 }
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
@@ -20,7 +20,7 @@ inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 
 inline std::vector<std::filesystem::path> filesIn(const std::string& relative, const std::string& extension) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(sharedTestData(relative))) {
+    for (const auto& entry : std::filesystem::directory_iterator(testDataFile(relative))) {
         if (entry.path().extension() == extension) {
             files.push_back(entry.path());
         }

@@ -22,7 +22,7 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 std::filesystem::path SuiteFile(const std::string& relative) {
-    return std::filesystem::path(DERODE_SHARED_TESTDATA) / "bmpsuite" / relative;
+    return std::filesystem::path(DERODE_TESTDATA) / "bmpsuite" / relative;
 }
 
 void Put16(Bytes& b, std::size_t at, std::uint32_t v) {

@@ -26,7 +26,7 @@ namespace {
 constexpr COLORREF crWhite = PictureWindow::crPaper;
 
 std::string SuiteFile(const std::string& relative) {
-    return (std::filesystem::path(DERODE_SHARED_TESTDATA) / "bmpsuite" / relative).string();
+    return (std::filesystem::path(DERODE_TESTDATA) / "bmpsuite" / relative).string();
 }
 
 // Answers the file dialogs of one test and remembers what they were shown.

@@ -146,7 +146,7 @@ TEST(Icons, StockLogoIsSharedAndStandardSized) {
 
 TEST(Icons, FromAModulesIconGroups) {
     // Icon groups are the bytes of an icon file; this one holds a 16 and a 32 image.
-    std::ifstream in(std::filesystem::path(DERODE_SHARED_TESTDATA) / "icons" / "icotool-quad-8bpp.ico",
+    std::ifstream in(std::filesystem::path(DERODE_TESTDATA) / "icons" / "icotool-quad-8bpp.ico",
                      std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());

@@ -17,7 +17,7 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-const std::filesystem::path kIcons = std::filesystem::path(DERODE_SHARED_TESTDATA) / "icons";
+const std::filesystem::path kIcons = std::filesystem::path(DERODE_TESTDATA) / "icons";
 
 // The suite's quadrant icon (red, green / blue, transparent) at size n.
 HICON quadIcon(const char* file, int n) {

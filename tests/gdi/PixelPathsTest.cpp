@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(PixelPaths, LoadedBitmapsMatchInEveryFormatAndSize) {
-    const fs::path dir = fs::path(DERODE_SHARED_TESTDATA) / "bmpsuite" / "good";
+    const fs::path dir = fs::path(DERODE_TESTDATA) / "bmpsuite" / "good";
     int loaded = 0;
     for (const int mode : {PLATFORM_DISPLAY_TRUECOLOR, PLATFORM_DISPLAY_PALETTE256}) {
         ASSERT_TRUE(PlatformSetDisplayMode(mode));
