@@ -171,4 +171,19 @@ TEST(Ri32dbTool, FailedImportExitsNonZeroAndNamesTheLine) {
         << ReadAll(log);
 }
 
+TEST(Ri32dbTool, ExportToAFullStandardOutputExitsNonZeroWithTheReason) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+    const auto log = dir.file("stderr.txt");
+    const std::string tool = RI32DB_PATH;
+    const int status =
+        std::system((tool + " export " + db.string() + " KIVDES >/dev/full 2>" + log.string()).c_str());
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(ReadAll(log), "ri32db: cannot write standard output: No space left on device\n");
+}
+
 } // namespace

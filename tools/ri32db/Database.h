@@ -21,8 +21,10 @@ Outcome CreateDatabase(const std::string& dbPath);
 // (every bad row is reported, as "file:line: reason") nothing in the database changes.
 Outcome ImportTable(const std::string& dbPath, const std::string& table, const std::string& csvPath);
 
-// Writes the table as CSV with a header row, rows in key order.
+// Writes the table as CSV with a header row, rows in key order; stops at the first failed write.
 Outcome ExportTable(const std::string& dbPath, const std::string& table, std::ostream& out);
+// The same to standard output, which it closes: a failed write or close is an error with its reason.
+Outcome ExportTableToStandardOutput(const std::string& dbPath, const std::string& table);
 // The same into a file, written beside it first and renamed when complete.
 Outcome ExportTableToFile(const std::string& dbPath, const std::string& table, const std::string& csvPath);
 

@@ -1,9 +1,15 @@
 #include "Csv.h"
 #include "Database.h"
+#include "FileOutput.h"
 #include "TableAccess.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <optional>
 
 namespace ri32db {
 namespace {
@@ -26,49 +32,103 @@ std::vector<std::string> RowFields(sqlite3_stmt* row, int columns) {
     return fields;
 }
 
-} // namespace
+// A table's rows in key order, opened before anything is written anywhere.
+struct TableRows {
+    const ri32::Table* table = nullptr;
+    DbHandle db;
+    StatementHandle select;
+};
 
-Outcome ExportTable(const std::string& dbPath, const std::string& tableName, std::ostream& out) {
-    Outcome outcome;
-    std::string error;
-    const ri32::Table* table = FindTableOrExplain(tableName, error);
-    DbHandle db = table != nullptr ? OpenWithTable(dbPath, *table, SQLITE_OPEN_READONLY, error) : nullptr;
-    StatementHandle select = db ? Prepare(db.get(), ri32::SelectAllSql(*table), error) : nullptr;
-    if (!select) {
-        outcome.errors.push_back(error);
-        return outcome;
+std::optional<TableRows> OpenRows(const std::string& dbPath, const std::string& tableName,
+                                  std::string& error) {
+    TableRows rows;
+    rows.table = FindTableOrExplain(tableName, error);
+    if (rows.table != nullptr) {
+        rows.db = OpenWithTable(dbPath, *rows.table, SQLITE_OPEN_READONLY, error);
     }
-    out << CsvLine(HeaderFields(*table));
-    const int columns = static_cast<int>(table->columns.size());
+    if (rows.db) {
+        rows.select = Prepare(rows.db.get(), ri32::SelectAllSql(*rows.table), error);
+    }
+    if (!rows.select) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// Writes the header and the rows until the last or until out fails; reports database errors only.
+Outcome WriteRows(TableRows& rows, const std::string& dbPath, std::ostream& out) {
+    Outcome outcome;
+    out << CsvLine(HeaderFields(*rows.table));
+    const int columns = static_cast<int>(rows.table->columns.size());
     int step = SQLITE_OK;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        out << CsvLine(RowFields(select.get(), columns));
+    while (out && (step = sqlite3_step(rows.select.get())) == SQLITE_ROW) {
+        out << CsvLine(RowFields(rows.select.get(), columns));
         ++outcome.rows;
     }
-    if (step != SQLITE_DONE) {
-        outcome.errors.push_back(dbPath + ": " + sqlite3_errmsg(db.get()));
+    if (out && step != SQLITE_DONE) {
+        outcome.errors.push_back(dbPath + ": " + sqlite3_errmsg(rows.db.get()));
     }
     return outcome;
 }
 
+// Writes the rows into output and closes it; a failed write or close is the outcome's error.
+Outcome WriteRowsAndClose(TableRows& rows, const std::string& dbPath, FileOutput& output, bool sync) {
+    Outcome outcome = WriteRows(rows, dbPath, output.stream());
+    std::string error;
+    if (!output.close(sync, error)) {
+        outcome.errors.push_back(error);
+    }
+    return outcome;
+}
+
+Outcome Failed(std::string error) {
+    Outcome outcome;
+    outcome.errors.push_back(std::move(error));
+    return outcome;
+}
+
+} // namespace
+
+Outcome ExportTable(const std::string& dbPath, const std::string& tableName, std::ostream& out) {
+    std::string error;
+    std::optional<TableRows> rows = OpenRows(dbPath, tableName, error);
+    if (!rows) {
+        return Failed(error);
+    }
+    Outcome outcome = WriteRows(*rows, dbPath, out);
+    if (!out.flush()) {
+        outcome.errors.push_back("cannot write the CSV output");
+    }
+    return outcome;
+}
+
+Outcome ExportTableToStandardOutput(const std::string& dbPath, const std::string& tableName) {
+    std::string error;
+    std::optional<TableRows> rows = OpenRows(dbPath, tableName, error);
+    if (!rows) {
+        return Failed(error);
+    }
+    FileOutput output(STDOUT_FILENO, "standard output");
+    return WriteRowsAndClose(*rows, dbPath, output, false);
+}
+
 Outcome ExportTableToFile(const std::string& dbPath, const std::string& tableName,
                           const std::string& csvPath) {
-    const std::string partPath = csvPath + ".part";
-    Outcome outcome;
-    {
-        std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            outcome.errors.push_back("cannot write " + partPath);
-            return outcome;
-        }
-        outcome = ExportTable(dbPath, tableName, out);
-        out.close();
-        if (outcome.ok() && !out) {
-            outcome.errors.push_back("cannot write " + partPath);
-        }
+    std::string error;
+    std::optional<TableRows> rows = OpenRows(dbPath, tableName, error);
+    if (!rows) {
+        return Failed(error);
     }
+    const std::string partPath = csvPath + ".part";
+    const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Failed("cannot write " + partPath + ": " + std::strerror(errno));
+    }
+    FileOutput output(fd, partPath);
+    Outcome outcome = WriteRowsAndClose(*rows, dbPath, output, true);
     if (outcome.ok() && std::rename(partPath.c_str(), csvPath.c_str()) != 0) {
-        outcome.errors.push_back("cannot rename " + partPath + " to " + csvPath);
+        outcome.errors.push_back("cannot rename " + partPath + " to " + csvPath + ": " +
+                                 std::strerror(errno));
     }
     if (!outcome.ok()) {
         std::remove(partPath.c_str());

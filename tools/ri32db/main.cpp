@@ -51,7 +51,7 @@ int Run(std::span<const std::string> args) {
         return Finish(outcome, "imported " + rows + " into " + args[2]);
     }
     if (command == "export" && args.size() == 3) {
-        return Finish(ri32db::ExportTable(args[1], args[2], std::cout), "");
+        return Finish(ri32db::ExportTableToStandardOutput(args[1], args[2]), "");
     }
     if (command == "export" && args.size() == 4) {
         return Finish(ri32db::ExportTableToFile(args[1], args[2], args[3]), "");
