@@ -5,9 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -54,6 +64,121 @@ TEST(Ri32dbExport, RoundTripGivesTheSameTables) {
     }
     EXPECT_EQ(ExportAll(copy), ExportAll(original));
     EXPECT_FALSE(std::filesystem::exists(dir.file("KIVDES.csv.part")));
+}
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNetcnfCsv = "address,type_name\r\n001:001,CaseCtl-2\r\n001:006,PackCtl-4\r\n";
+
+TEST(Ri32dbExport, ToAFileFollowsLinksAndReplacesOnlyTheRegularFileAtTheirEnd) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+    const auto kept = dir.write("kept.csv", "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("kept.csv", dir.file("link.csv"));
+    fs::create_symlink("link.csv", dir.file("link-to-link.csv"));
+    fs::create_symlink("new.csv", dir.file("dangling.csv"));
+    const auto victim = dir.write("victim.txt", "precious");
+    fs::create_symlink(victim, dir.file("plain.csv.part")); // left over, must not be followed
+
+    for (const char* name : {"link-to-link.csv", "dangling.csv", "plain.csv"}) {
+        const ri32db::Outcome outcome = ri32db::ExportTableToFile(db, "NETCNF", dir.file(name));
+        EXPECT_TRUE(outcome.ok()) << name << ": " << outcome.errors.front();
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.csv")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link-to-link.csv")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.csv")));
+    for (const char* name : {"kept.csv", "new.csv", "plain.csv"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(name)))) << name;
+        EXPECT_EQ(ReadAll(dir.file(name)), kNetcnfCsv) << name;
+    }
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ReadAll(victim), "precious");
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+}
+
+// Everything a reader gets from the FIFO until the writer closes it, within a few seconds.
+std::string ReadFifo(int fd) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) {
+            continue;
+        }
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            text.append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0 && (p.revents & POLLHUP) != 0) {
+            break; // a writer came and went
+        }
+    }
+    return text;
+}
+
+TEST(Ri32dbExport, ToAFileWritesIntoAFifoOrACharacterDeviceLeavingItAsItIs) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+
+    const auto fifo = dir.file("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    std::thread reading([&] { received = ReadFifo(reader); });
+    const ri32db::Outcome toFifo = ri32db::ExportTableToFile(db, "NETCNF", fifo);
+    reading.join();
+    ::close(reader);
+    EXPECT_TRUE(toFifo.ok()) << toFifo.errors.front();
+    EXPECT_EQ(received, kNetcnfCsv);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // Nodes of the null and the full device; making them takes the right to (root, mostly).
+    const auto null = dir.file("null.csv");
+    const auto full = dir.file("full.csv");
+    if (::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make device nodes here";
+    }
+    EXPECT_TRUE(ri32db::ExportTableToFile(db, "NETCNF", null).ok());
+    const ri32db::Outcome toFull = ri32db::ExportTableToFile(db, "NETCNF", full);
+    EXPECT_EQ(toFull.errors,
+              std::vector<std::string>{"cannot write " + full.string() + ": No space left on device"});
+    EXPECT_TRUE(fs::is_character_file(null));
+    EXPECT_TRUE(fs::is_character_file(full));
+}
+
+TEST(Ri32dbExport, ToAFileRefusesDirectoriesAndSocketsWithTheReason) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+    const auto directory = dir.file("dir.csv");
+    fs::create_directory(directory);
+    const auto socketPath = dir.file("socket.csv");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    for (const auto& [path, what] :
+         {std::pair{directory, "a directory"}, std::pair{socketPath, "a socket"}}) {
+        const ri32db::Outcome outcome = ri32db::ExportTableToFile(db, "NETCNF", path);
+        EXPECT_EQ(outcome.errors,
+                  std::vector<std::string>{"cannot export to " + path.string() + ": it is " + what +
+                                           "; give a regular file, a FIFO or a character device"});
+    }
+    ::close(sock);
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_TRUE(fs::is_empty(directory));
+    EXPECT_TRUE(fs::is_socket(socketPath));
 }
 
 TEST(Ri32dbImport, ReimportReplacesTheRows) {

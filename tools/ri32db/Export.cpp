@@ -1,9 +1,11 @@
 #include "Csv.h"
 #include "Database.h"
+#include "ExportTarget.h"
 #include "FileOutput.h"
 #include "TableAccess.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +89,45 @@ Outcome Failed(std::string error) {
     return outcome;
 }
 
+// Writes into a FIFO or a character device, which stays what it is.
+Outcome WriteInto(TableRows& rows, const std::string& dbPath, const ExportTarget& target) {
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return Failed("cannot write " + target.path + ": " + std::strerror(errno));
+    }
+    FileOutput output(fd, target.path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+        return Failed("cannot write " + target.path + ": it was replaced while the export began");
+    }
+    return WriteRowsAndClose(rows, dbPath, output, false);
+}
+
+// Writes FILE.part beside the regular file (or where it would be) and renames it over the file when
+// complete, keeping the file's permission bits. A FILE.part left over is removed first, never
+// followed, whatever it is.
+Outcome Replace(TableRows& rows, const std::string& dbPath, const ExportTarget& target) {
+    const std::string partPath = target.path + ".part";
+    ::unlink(partPath.c_str());
+    const int fd =
+        ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target.mode);
+    if (fd < 0) {
+        return Failed("cannot write " + partPath + ": " + std::strerror(errno));
+    }
+    FileOutput output(fd, partPath);
+    Outcome outcome = target.exists && ::fchmod(fd, target.mode) != 0
+                          ? Failed("cannot write " + partPath + ": " + std::strerror(errno))
+                          : WriteRowsAndClose(rows, dbPath, output, true);
+    if (outcome.ok() && std::rename(partPath.c_str(), target.path.c_str()) != 0) {
+        outcome.errors.push_back("cannot rename " + partPath + " to " + target.path + ": " +
+                                 std::strerror(errno));
+    }
+    if (!outcome.ok()) {
+        ::unlink(partPath.c_str());
+    }
+    return outcome;
+}
+
 } // namespace
 
 Outcome ExportTable(const std::string& dbPath, const std::string& tableName, std::ostream& out) {
@@ -116,24 +157,12 @@ Outcome ExportTableToFile(const std::string& dbPath, const std::string& tableNam
                           const std::string& csvPath) {
     std::string error;
     std::optional<TableRows> rows = OpenRows(dbPath, tableName, error);
-    if (!rows) {
+    const std::optional<ExportTarget> target = rows ? FindExportTarget(csvPath, error) : std::nullopt;
+    if (!target) {
         return Failed(error);
     }
-    const std::string partPath = csvPath + ".part";
-    const int fd = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return Failed("cannot write " + partPath + ": " + std::strerror(errno));
-    }
-    FileOutput output(fd, partPath);
-    Outcome outcome = WriteRowsAndClose(*rows, dbPath, output, true);
-    if (outcome.ok() && std::rename(partPath.c_str(), csvPath.c_str()) != 0) {
-        outcome.errors.push_back("cannot rename " + partPath + " to " + csvPath + ": " +
-                                 std::strerror(errno));
-    }
-    if (!outcome.ok()) {
-        std::remove(partPath.c_str());
-    }
-    return outcome;
+    return target->kind == ExportTarget::Kind::Stream ? WriteInto(*rows, dbPath, *target)
+                                                      : Replace(*rows, dbPath, *target);
 }
 
 } // namespace ri32db
