@@ -3,6 +3,7 @@
 #include "DatabasePath.h"
 
 #include <ri32/Database.h>
+#include <ri32/Recovery.h>
 #include <ri32/Schema.h>
 
 #include <sys/stat.h>
@@ -83,6 +84,19 @@ short ConnectionUse::open() {
 }
 
 short ConnectionUse::findTable(std::string_view name) {
+    // This is each call's first read: where an unfinished transaction of a stopped writer shows.
+    const short rc = queryTable(name);
+    if (rc != RI32_ERR_UNREADABLE || !FoundUnfinishedWrite(g_connection.db.get())) {
+        return rc;
+    }
+    std::string ignored;
+    if (!RollBackUnfinishedWrite(g_connection.file.path, ignored)) {
+        return RI32_ERR_UNFINISHED_WRITE;
+    }
+    return queryTable(name);
+}
+
+short ConnectionUse::queryTable(std::string_view name) {
     StatementUse query = statement("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
     if (!query || sqlite3_bind_text(query.get(), 1, name.data(), static_cast<int>(name.size()),
                                     SQLITE_TRANSIENT) != SQLITE_OK) {

@@ -35,12 +35,16 @@ public:
     // Opens the file that the setting names now, or keeps the open one when it is still that file.
     // Result: RI32_OK, RI32_ERR_NO_DATABASE or RI32_ERR_UNREADABLE.
     short open();
-    // RI32_OK when the open database holds the table, RI32_ERR_NO_TABLE or RI32_ERR_UNREADABLE.
+    // RI32_OK when the open database holds the table, RI32_ERR_NO_TABLE or RI32_ERR_UNREADABLE. An
+    // unfinished transaction of a stopped writer is rolled back first when this process may write the
+    // file, else the result is RI32_ERR_UNFINISHED_WRITE.
     short findTable(std::string_view name);
     // The prepared statement for sql (made once per connection); null when it cannot be prepared.
     StatementUse statement(const std::string& sql);
 
 private:
+    short queryTable(std::string_view name);
+
     std::lock_guard<std::mutex> m_lock;
 };
 

@@ -207,6 +207,17 @@ TEST_F(MimicTablesTest, ReportsBadMimicRowsAndMimicsThatAreNotThere) {
     EXPECT_NE(unknown.errors[0].find("(it has: M, Other)"), std::string::npos) << unknown.errors[0];
 }
 
+// An import killed halfway leaves its journal; the reader, which may write the file, rolls it back.
+TEST_F(MimicTablesTest, ReadsTheMimicAfterAnImportWasKilledHalfway) {
+    const std::filesystem::path db = build(goodTables());
+    const std::size_t parmViews = readMimic(db, "M").mimic->parmViews.size();
+    ASSERT_NO_FATAL_FAILURE(ri32test::KillImportHalfway(dir, db));
+    const mimic::TableRead read = readMimic(db, "M");
+    EXPECT_EQ(read.errors, std::vector<std::string>{});
+    ASSERT_TRUE(read.mimic);
+    EXPECT_EQ(read.mimic->parmViews.size(), parmViews);
+}
+
 // A file written by other means than ri32db: cells of the wrong type, a database without the host's
 // tables, no file at all.
 TEST_F(MimicTablesTest, ReportsDatabasesItCannotReadFrom) {

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +62,81 @@ void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, c
         const ri32db::Outcome imported = ri32db::ImportTable(dbPath, table, csv);
         ASSERT_TRUE(imported.ok()) << imported.errors.front();
     }
+}
+
+namespace {
+
+constexpr int kChangesBeforeKill = 2000;
+
+int KillWhenFarEnough(void* db) {
+    if (sqlite3_total_changes(static_cast<sqlite3*>(db)) >= kChangesBeforeKill) {
+        std::raise(SIGKILL);
+    }
+    return 0;
+}
+
+// Every connection of the child: a cache of a few pages, so that changes reach the file early, and
+// the kill once enough rows went in.
+int WatchConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_exec(db, "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(db, 100, KillWhenFarEnough, db);
+    return SQLITE_OK;
+}
+
+int Wait(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
+void KillImportHalfway(const ScratchDir& dir, const std::filesystem::path& dbPath) {
+    std::string csv = "address,type_name\n";
+    for (int i = 0; i < 3000; ++i) {
+        char row[32];
+        std::snprintf(row, sizeof row, "%03d:%03d,Killed\n", 100 + i / 1000, i % 1000);
+        csv += row;
+    }
+    const std::filesystem::path csvPath = dir.write("killed.csv", csv);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchConnection));
+        ri32db::ImportTable(dbPath, "NETCNF", csvPath);
+        ::_exit(0); // not killed: the test sees that
+    }
+    const int status = Wait(child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the import was not killed";
+    ASSERT_TRUE(std::filesystem::exists(dbPath.string() + "-journal"));
+}
+
+int RunWithoutWriteAccess(const ScratchDir& dir, const std::function<int()>& body) {
+    const bool root = ::geteuid() == 0;
+    const auto readOnly = root ? std::filesystem::perms(0755) : std::filesystem::perms(0555);
+    std::filesystem::permissions(dir.path(), readOnly);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms(0444),
+                                     std::filesystem::perm_options::replace);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(kNoReadOnlyUser);
+        }
+        if (::access(dir.path().c_str(), W_OK) == 0) {
+            ::_exit(kNoReadOnlyUser);
+        }
+        ::_exit(body());
+    }
+    const int status = child > 0 ? Wait(child) : 0;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include "ScopedEnvironment.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,6 +36,18 @@ TableTexts PlantTables();
 // Creates the database file at dbPath (schema only) and imports every table's CSV; fails the test
 // on any error.
 void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, const TableTexts& tables);
+
+// Runs ri32db's import of 3,000 rows into the NETCNF table of the database (controllers 100:000 to
+// 102:999, type "Killed") in a child process and kills that process with SIGKILL in the middle of it,
+// once changed pages have reached the file: the file is left with the unfinished transaction (its
+// rollback journal) of a writer that was stopped.
+void KillImportHalfway(const ScratchDir& dir, const std::filesystem::path& dbPath);
+
+// Runs body in a child process that may read but not write the scratch directory and its files (as
+// the user nobody when run as root) and returns its exit status; kNoReadOnlyUser when this machine
+// gives no way to take the right to write away.
+inline constexpr int kNoReadOnlyUser = 77;
+int RunWithoutWriteAccess(const ScratchDir& dir, const std::function<int()>& body);
 
 // The entire content of a file.
 std::string ReadAll(const std::filesystem::path& path);

@@ -1,6 +1,20 @@
 #include "TableAccess.h"
 
+#include <ri32/Recovery.h>
+
 namespace ri32db {
+namespace {
+
+constexpr const char* kFindTableSql = "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1";
+
+std::string UnfinishedWriteAdvice(const std::string& dbPath, const std::string& reason) {
+    return dbPath + " holds the unfinished transaction of a writer that was stopped, and it cannot be " +
+           "rolled back from here (" + reason + "); run \"ri32db create " + dbPath +
+           "\" as a user who may write the file and its directory: that rolls it back, and the rows are " +
+           "those from before that transaction";
+}
+
+} // namespace
 
 const ri32::Table* FindTableOrExplain(const std::string& name, std::string& error) {
     if (const ri32::Table* table = ri32::FindTable(name)) {
@@ -19,8 +33,15 @@ DbHandle OpenWithTable(const std::string& dbPath, const ri32::Table& table, int 
         error += " (make it with: ri32db create " + dbPath + ")";
         return nullptr;
     }
-    StatementHandle query =
-        Prepare(db.get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", error);
+    StatementHandle query = Prepare(db.get(), kFindTableSql, error);
+    if (!query && ri32::FoundUnfinishedWrite(db.get())) {
+        std::string reason;
+        if (!ri32::RollBackUnfinishedWrite(dbPath, reason)) {
+            error = UnfinishedWriteAdvice(dbPath, reason);
+            return nullptr;
+        }
+        query = Prepare(db.get(), kFindTableSql, error);
+    }
     if (!query) {
         error = dbPath + ": " + error;
         return nullptr;

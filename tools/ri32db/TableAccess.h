@@ -13,7 +13,8 @@ namespace ri32db {
 const ri32::Table* FindTableOrExplain(const std::string& name, std::string& error);
 
 // Opens an existing database file that holds the table (flags: SQLITE_OPEN_READONLY or
-// SQLITE_OPEN_READWRITE); null with the reason in error.
+// SQLITE_OPEN_READWRITE); null with the reason in error. The unfinished transaction of a writer that
+// was stopped is rolled back when this process may write the file; else the error says how to do it.
 DbHandle OpenWithTable(const std::string& dbPath, const ri32::Table& table, int flags, std::string& error);
 
 } // namespace ri32db

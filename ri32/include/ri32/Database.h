@@ -2,7 +2,8 @@
 //   RI32_DATABASE (environment variable), or, when it is unset or empty, the file "ri32.sqlite" in
 //   the Windows directory (GetWindowsDirectory).
 // The file is opened read-only on first use and kept open; a change of the setting, or a file that
-// was replaced or removed, is noticed on the next call.
+// was replaced or removed, is noticed on the next call. The unfinished transaction of a writer that
+// was stopped is rolled back when this process may write the file (see RI32_ERR_UNFINISHED_WRITE).
 #pragma once
 
 #include <ri32/Export.h>
@@ -54,6 +55,12 @@ inline constexpr short RI32_ERR_KEY_TOO_SHORT = 7;    // nKeyLen below the table
 inline constexpr short RI32_ERR_KEY_NUMBER = 8;       // nKeyNo is not the key number of the table
 inline constexpr short RI32_ERR_MODE = 9;             // nMode is not RI32_READ_EQUAL
 inline constexpr short RI32_ERR_ARGUMENT = 10;        // pKey or pRecord is null
+// The file holds the unfinished transaction of a writer that was stopped (killed, or its machine lost
+// power), and this process may not write the file or its directory to roll it back. The first call
+// of a process that may write them (or `ri32db create` on the file, run by a user who may) rolls it
+// back; the rows are then those from before that transaction. A process that may write rolls it back
+// itself and never sees this result.
+inline constexpr short RI32_ERR_UNFINISHED_WRITE = 11;
 
 // The layouts above as numbers, for code that builds keys or reads records.
 namespace ri32::kivdes {
