@@ -7,13 +7,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -258,6 +261,68 @@ TEST(Ri32dbImport, FailedImportLeavesTheDatabaseAsItWas) {
     std::vector<std::uint8_t> buffer(58, 0);
     std::memcpy(buffer.data(), "009:001", 7);
     EXPECT_EQ(DbGet("NETCNF", 0, buffer.data(), 8, buffer.data(), 58, 5, 0, 0), RI32_ERR_NOT_FOUND);
+}
+
+// The import in a child process that may not make any file larger than maxFileSize bytes, as on a
+// disk that is full: the errors it reports, one a line.
+std::vector<std::string> ImportOnAFullDisk(const fs::path& db, const std::string& table, const fs::path& csv,
+                                           rlim_t maxFileSize) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const rlimit limit{maxFileSize, maxFileSize};
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string report;
+        for (const std::string& e : ri32db::ImportTable(db, table, csv).errors) {
+            report += e + "\n";
+        }
+        const bool sent =
+            ::write(pipeFds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string report;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> errors;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        errors.push_back(line);
+    }
+    return errors;
+}
+
+TEST(Ri32dbImport, AFullDiskStopsTheImportWithOneErrorAndRollsItBack) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+    const std::string before = ExportAll(db);
+    std::string csv = "module,id,text\n";
+    for (int id = 0; id < 2000; ++id) {
+        csv += "M," + std::to_string(id) + "," + std::string(2000, 'x') + "\n"; // beyond the page cache
+    }
+    const auto csvPath = dir.write("texts.csv", csv);
+
+    const std::vector<std::string> errors =
+        ImportOnAFullDisk(db, "TEXTS", csvPath, fs::file_size(db) + 64 * 1024);
+    ASSERT_EQ(errors.size(), 1u) << errors.front() << "\n... " << errors.back();
+    EXPECT_TRUE(errors[0].starts_with(db.string() + ": cannot write: ")) << errors[0];
+    EXPECT_NE(errors[0].find("; the import stopped at " + csvPath.string() + ":"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(ExportAll(db), before);
+    EXPECT_FALSE(fs::exists(db.string() + "-journal"));
 }
 
 TEST(Ri32dbImport, RefusesUnknownTablesAndMissingFiles) {

@@ -64,15 +64,18 @@ int Bind(sqlite3_stmt* insert, int index, const FieldValue& value) {
 // One import run: the rows go into an open transaction; every problem lands in errors.
 class RowImporter {
 public:
-    RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string csvPath)
-        : m_table(table), m_db(db), m_insert(insert), m_csvPath(std::move(csvPath)) {}
+    RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string dbPath,
+                std::string csvPath)
+        : m_table(table), m_db(db), m_insert(insert), m_dbPath(std::move(dbPath)),
+          m_csvPath(std::move(csvPath)) {}
 
-    void import(const CsvRecord& row, Outcome& outcome) {
+    // False when the database failed (a full disk, a read-only file): the import cannot go on.
+    bool import(const CsvRecord& row, Outcome& outcome) {
         if (row.fields.size() != m_table.columns.size()) {
             report(outcome, row.line,
                    std::to_string(row.fields.size()) + " columns, expected " +
                        std::to_string(m_table.columns.size()) + " (" + HeaderLine(m_table) + ")");
-            return;
+            return true;
         }
         std::vector<FieldCheck> checks;
         bool bad = false;
@@ -83,9 +86,7 @@ public:
                 bad = true;
             }
         }
-        if (!bad) {
-            insert(checks, row.line, outcome);
-        }
+        return bad || insert(checks, row.line, outcome);
     }
 
     void report(Outcome& outcome, int line, const std::string& reason) const {
@@ -93,7 +94,7 @@ public:
     }
 
 private:
-    void insert(const std::vector<FieldCheck>& checks, int line, Outcome& outcome) {
+    bool insert(const std::vector<FieldCheck>& checks, int line, Outcome& outcome) {
         int rc = SQLITE_OK;
         for (std::size_t i = 0; i < checks.size() && rc == SQLITE_OK; ++i) {
             rc = Bind(m_insert, static_cast<int>(i + 1), checks[i].value);
@@ -101,32 +102,37 @@ private:
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(m_insert);
         }
+        bool goOn = true;
         if (rc == SQLITE_DONE) {
             ++outcome.rows;
         } else if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
             report(outcome, line, "an earlier row has the same key (" + KeyText(m_table) + ")");
         } else {
-            report(outcome, line, sqlite3_errmsg(m_db));
+            outcome.errors.push_back(m_dbPath + ": cannot write: " + sqlite3_errmsg(m_db) +
+                                     "; the import stopped at " + m_csvPath + ":" + std::to_string(line));
+            goOn = false;
         }
         sqlite3_reset(m_insert);
         sqlite3_clear_bindings(m_insert);
+        return goOn;
     }
 
     const ri32::Table& m_table;
     sqlite3* m_db;
     sqlite3_stmt* m_insert;
+    std::string m_dbPath;
     std::string m_csvPath;
 };
 
-void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, const std::string& csvPath,
-                Outcome& outcome) {
+void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, const std::string& dbPath,
+                const std::string& csvPath, Outcome& outcome) {
     std::string error;
     StatementHandle insert = Prepare(db, ri32::InsertSql(table), error);
     if (!insert) {
         outcome.errors.push_back("cannot write table " + std::string(table.name) + ": " + error);
         return;
     }
-    RowImporter importer(table, db, insert.get(), csvPath);
+    RowImporter importer(table, db, insert.get(), dbPath, csvPath);
     CsvReader reader(text);
     CsvRecord record;
     if (!reader.next(record)) {
@@ -138,7 +144,9 @@ void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, 
         return;
     }
     while (reader.next(record)) {
-        importer.import(record, outcome);
+        if (!importer.import(record, outcome)) {
+            return;
+        }
     }
     if (reader.error()) {
         importer.report(outcome, reader.error()->line, reader.error()->reason);
@@ -165,7 +173,7 @@ Outcome ImportTable(const std::string& dbPath, const std::string& tableName, con
         !Exec(db.get(), ri32::DeleteAllSql(*table).c_str(), error)) {
         outcome.errors.push_back(dbPath + ": " + error);
     } else {
-        ImportRows(*table, db.get(), *text, csvPath, outcome);
+        ImportRows(*table, db.get(), *text, dbPath, csvPath, outcome);
         if (outcome.ok() && !Exec(db.get(), "COMMIT", error)) {
             outcome.errors.push_back(dbPath + ": " + error);
         }
