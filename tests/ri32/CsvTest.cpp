@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using ri32db::CsvReader;
@@ -13,8 +15,7 @@ struct Read {
     std::optional<ri32db::CsvSyntaxError> error;
 };
 
-Read ReadAll(std::string_view text) {
-    CsvReader reader(text);
+Read ReadAll(CsvReader& reader) {
     Read read;
     CsvRecord record;
     while (reader.next(record)) {
@@ -22,6 +23,26 @@ Read ReadAll(std::string_view text) {
     }
     read.error = reader.error();
     return read;
+}
+
+Read ReadAll(std::string_view text) {
+    CsvReader reader(text);
+    return ReadAll(reader);
+}
+
+Read ReadStream(const std::string& text, std::size_t maxFieldSize = CsvReader::kNoFieldLimit) {
+    std::istringstream in(text);
+    CsvReader reader(in, maxFieldSize);
+    return ReadAll(reader);
+}
+
+// Each record as its line and its fields.
+std::vector<std::pair<int, Fields>> Records(const Read& read) {
+    std::vector<std::pair<int, Fields>> records;
+    for (const CsvRecord& r : read.records) {
+        records.emplace_back(r.line, r.fields);
+    }
+    return records;
 }
 
 TEST(CsvReader, ReadsRecordsWithTheLineTheyStartOn) {
@@ -74,6 +95,48 @@ TEST(CsvReader, SyntaxErrorsStopTheReadingWithTheirLine) {
         EXPECT_EQ(read.error->line, c.line) << c.text;
         EXPECT_NE(read.error->reason.find(c.reason), std::string::npos) << read.error->reason;
     }
+}
+
+// A stream is read a chunk of 64 KiB at a time: every case, shifted so that each of its characters
+// in turn lies at the end of a chunk, reads as the whole text does.
+TEST(CsvReader, AStreamReadsAsTheWholeTextDoesWhereverItsChunksEnd) {
+    const std::vector<std::string> cases = {
+        "a,b\r\nc,d\r\n",
+        "\"x,y\",\"say \"\"hi\"\"\"\n",
+        "\"one\r\ntwo\",b\nnext,c\n",
+        ",\"\",\r\n",
+        "\r\n\r\na\r\n",
+        "a\nab\"c\n",
+        "a\n\"x\"y,z\n",
+        "a\rb\n",
+        "\"open\n",
+        "a,\"\"",
+        "x\r",
+        "\xEF\xBB\xBFh1,h2\n",
+    };
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (const std::string& c : cases) {
+        EXPECT_EQ(Records(ReadStream(c)), Records(ReadAll(c))) << c;
+        for (std::size_t shift = 0; shift < c.size(); ++shift) {
+            const std::string text = std::string(kChunk - 1 - shift, 'p') + "\n" + c;
+            const Read whole = ReadAll(text);
+            const Read streamed = ReadStream(text);
+            EXPECT_EQ(Records(streamed), Records(whole)) << c << " shifted by " << shift;
+            ASSERT_EQ(streamed.error.has_value(), whole.error.has_value()) << c << " shifted by " << shift;
+            if (whole.error) {
+                EXPECT_EQ(streamed.error->line, whole.error->line);
+                EXPECT_EQ(streamed.error->reason, whole.error->reason);
+            }
+        }
+    }
+}
+
+TEST(CsvReader, AStreamKeepsOneByteMoreThanTheLimitOfALongField) {
+    const Read read = ReadStream("abcdefgh,\"quo\"\"ted\",\"a\nb\nc\nd\ne\",ok\nnext\n", 5);
+    ASSERT_FALSE(read.error);
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0].fields, (Fields{"abcdef", "quo\"te", "a\nb\nc\n", "ok"}));
+    EXPECT_EQ(read.records[1].line, 6);
 }
 
 TEST(CsvLine, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {

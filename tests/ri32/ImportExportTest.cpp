@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -323,6 +325,55 @@ TEST(Ri32dbImport, AFullDiskStopsTheImportWithOneErrorAndRollsItBack) {
         << errors[0];
     EXPECT_EQ(ExportAll(db), before);
     EXPECT_FALSE(fs::exists(db.string() + "-journal"));
+}
+
+// Every SQLite connection opened while it lives takes at most kLimit bytes in a field or a row.
+class LengthLimit {
+public:
+    static constexpr int kLimit = 1000;
+    LengthLimit() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(Lower)); }
+    ~LengthLimit() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(Lower)); }
+    LengthLimit(const LengthLimit&) = delete;
+    LengthLimit& operator=(const LengthLimit&) = delete;
+
+private:
+    static int Lower(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLimit);
+        return SQLITE_OK;
+    }
+};
+
+TEST(Ri32dbImport, FieldsAndRowsLongerThanTheDatabaseTakesAreRefusedWithTheirLine) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    BuildDatabase(dir, db, PlantTables());
+    const std::string before = ExportAll(db);
+    const std::string longest(LengthLimit::kLimit - 100, 't');
+    const auto csv = dir.write("texts.csv", "module,id,text\n"
+                                            "M,1," +
+                                                longest +
+                                                "\n"
+                                                "M,2," +
+                                                std::string(LengthLimit::kLimit + 1, 't') +
+                                                "\n"
+                                                "M,3,\"" +
+                                                std::string(5 * LengthLimit::kLimit, '"') +
+                                                "\"\n"
+                                                "M," +
+                                                std::string(LengthLimit::kLimit + 1, '4') + ",x\n" +
+                                                std::string(LengthLimit::kLimit / 2, 'm') + ",5," +
+                                                std::string(LengthLimit::kLimit / 2, 't') +
+                                                "\n"
+                                                "M,6," +
+                                                longest + "\n");
+    const std::string tooLong = "longer than the 1000 bytes the database holds";
+    LengthLimit limit;
+    const ri32db::Outcome outcome = ri32db::ImportTable(db, "TEXTS", csv);
+    EXPECT_EQ(outcome.errors, (std::vector<std::string>{csv.string() + ":3: text: " + tooLong,
+                                                        csv.string() + ":4: text: " + tooLong,
+                                                        csv.string() + ":5: id: " + tooLong,
+                                                        csv.string() + ":6: the row is " + tooLong}));
+    EXPECT_EQ(ExportAll(db), before);
 }
 
 TEST(Ri32dbImport, RefusesUnknownTablesAndMissingFiles) {

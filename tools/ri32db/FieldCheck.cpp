@@ -47,9 +47,7 @@ FieldCheck CheckNumber(std::string_view field, std::int64_t low, std::int64_t hi
     return {number, {}};
 }
 
-} // namespace
-
-FieldCheck CheckField(const ri32::Column& column, std::string_view field) {
+FieldCheck CheckKind(const ri32::Column& column, std::string_view field) {
     FieldCheck check;
     switch (column.kind) {
     case ri32::ColumnKind::Text:
@@ -69,6 +67,18 @@ FieldCheck CheckField(const ri32::Column& column, std::string_view field) {
     case ri32::ColumnKind::Word:
         check = CheckNumber(field, 0, 65535);
         break;
+    }
+    return check;
+}
+
+} // namespace
+
+FieldCheck CheckField(const ri32::Column& column, std::string_view field, std::size_t lengthLimit) {
+    FieldCheck check;
+    if (field.size() > lengthLimit) {
+        check.error = "longer than the " + std::to_string(lengthLimit) + " bytes the database holds";
+    } else {
+        check = CheckKind(column, field);
     }
     if (!check.error.empty()) {
         check.error = std::string(column.name) + ": " + check.error;

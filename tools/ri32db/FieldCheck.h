@@ -17,6 +17,9 @@ struct FieldCheck {
     std::string error; // empty when the field fits the column
 };
 
-FieldCheck CheckField(const ri32::Column& column, std::string_view field);
+// lengthLimit: the most bytes the database takes in one field; a longer field of any kind is refused
+// before anything else is looked at.
+FieldCheck CheckField(const ri32::Column& column, std::string_view field,
+                      std::size_t lengthLimit = std::string_view::npos);
 
 } // namespace ri32db

@@ -3,30 +3,28 @@
 #include "FieldCheck.h"
 #include "TableAccess.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 
 namespace ri32db {
 namespace {
 
-// The whole file, or an empty optional with the reason in error.
-std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+// Opens the CSV file, which must be a regular file; false with the reason in error.
+bool OpenCsv(const std::string& path, std::ifstream& in, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error =
             "cannot read " + path + (std::filesystem::exists(path, ec) ? ": not a file" : ": no such file");
-        return std::nullopt;
+        return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!in || in.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
+    in.open(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
     }
-    return std::move(content).str();
+    return true;
 }
 
 std::string HeaderLine(const ri32::Table& table) {
@@ -58,7 +56,11 @@ int Bind(sqlite3_stmt* insert, int index, const FieldValue& value) {
         return sqlite3_bind_int64(insert, index, *number);
     }
     const auto text = std::get<std::string_view>(value);
-    return sqlite3_bind_text(insert, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    return sqlite3_bind_text64(insert, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::size_t LengthLimit(sqlite3* db) {
+    return static_cast<std::size_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1));
 }
 
 // One import run: the rows go into an open transaction; every problem lands in errors.
@@ -67,7 +69,10 @@ public:
     RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string dbPath,
                 std::string csvPath)
         : m_table(table), m_db(db), m_insert(insert), m_dbPath(std::move(dbPath)),
-          m_csvPath(std::move(csvPath)) {}
+          m_csvPath(std::move(csvPath)), m_lengthLimit(LengthLimit(db)) {}
+
+    // The most bytes the database takes in one field, and in one row.
+    std::size_t lengthLimit() const { return m_lengthLimit; }
 
     // False when the database failed (a full disk, a read-only file): the import cannot go on.
     bool import(const CsvRecord& row, Outcome& outcome) {
@@ -80,7 +85,7 @@ public:
         std::vector<FieldCheck> checks;
         bool bad = false;
         for (std::size_t i = 0; i < row.fields.size(); ++i) {
-            checks.push_back(CheckField(m_table.columns[i], row.fields[i]));
+            checks.push_back(CheckField(m_table.columns[i], row.fields[i], m_lengthLimit));
             if (!checks.back().error.empty()) {
                 report(outcome, row.line, checks.back().error);
                 bad = true;
@@ -107,6 +112,10 @@ private:
             ++outcome.rows;
         } else if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
             report(outcome, line, "an earlier row has the same key (" + KeyText(m_table) + ")");
+        } else if (rc == SQLITE_TOOBIG) {
+            report(outcome, line,
+                   "the row is longer than the " + std::to_string(m_lengthLimit) +
+                       " bytes the database holds");
         } else {
             outcome.errors.push_back(m_dbPath + ": cannot write: " + sqlite3_errmsg(m_db) +
                                      "; the import stopped at " + m_csvPath + ":" + std::to_string(line));
@@ -122,9 +131,11 @@ private:
     sqlite3_stmt* m_insert;
     std::string m_dbPath;
     std::string m_csvPath;
+    std::size_t m_lengthLimit;
 };
 
-void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, const std::string& dbPath,
+// Streams the rows of the CSV into the table, one at a time.
+void ImportRows(const ri32::Table& table, sqlite3* db, std::istream& csv, const std::string& dbPath,
                 const std::string& csvPath, Outcome& outcome) {
     std::string error;
     StatementHandle insert = Prepare(db, ri32::InsertSql(table), error);
@@ -133,7 +144,7 @@ void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, 
         return;
     }
     RowImporter importer(table, db, insert.get(), dbPath, csvPath);
-    CsvReader reader(text);
+    CsvReader reader(csv, importer.lengthLimit());
     CsvRecord record;
     if (!reader.next(record)) {
         if (!reader.error()) {
@@ -148,7 +159,9 @@ void ImportRows(const ri32::Table& table, sqlite3* db, const std::string& text, 
             return;
         }
     }
-    if (reader.error()) {
+    if (csv.bad()) {
+        outcome.errors.push_back("cannot read " + csvPath + " after line " + std::to_string(record.line));
+    } else if (reader.error()) {
         importer.report(outcome, reader.error()->line, reader.error()->reason);
     }
 }
@@ -159,8 +172,8 @@ Outcome ImportTable(const std::string& dbPath, const std::string& tableName, con
     Outcome outcome;
     std::string error;
     const ri32::Table* table = FindTableOrExplain(tableName, error);
-    const std::optional<std::string> text = table != nullptr ? ReadFile(csvPath, error) : std::nullopt;
-    if (!text) {
+    std::ifstream csv;
+    if (table == nullptr || !OpenCsv(csvPath, csv, error)) {
         outcome.errors.push_back(error);
         return outcome;
     }
@@ -173,7 +186,7 @@ Outcome ImportTable(const std::string& dbPath, const std::string& tableName, con
         !Exec(db.get(), ri32::DeleteAllSql(*table).c_str(), error)) {
         outcome.errors.push_back(dbPath + ": " + error);
     } else {
-        ImportRows(*table, db.get(), *text, dbPath, csvPath, outcome);
+        ImportRows(*table, db.get(), csv, dbPath, csvPath, outcome);
         if (outcome.ok() && !Exec(db.get(), "COMMIT", error)) {
             outcome.errors.push_back(dbPath + ": " + error);
         }
