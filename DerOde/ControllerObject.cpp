@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,10 @@ void CDerOdeect::ReleaseParmViews() {
 }
 
 void CDerOdeect::DeleteSuccessors() {
+    // What becomes of the shared control is this element's to decide (the destructor's rule, or the
+    // flag of DeleteAllViews), so the elements destroyed here do not see it: each would find it without
+    // tools, as theirs were removed first, and delete it.
+    CToolTipCtrl* const pToolTip = std::exchange(m_pToolTip, nullptr);
     // Reverse the detached rest of the chain, then delete it head first: the last element goes first.
     CDerOdeect* pReversed = nullptr;
     CDerOdeect* pElement = m_pNext;
@@ -80,6 +85,7 @@ void CDerOdeect::DeleteSuccessors() {
         delete pReversed;
         pReversed = pNext;
     }
+    m_pToolTip = pToolTip;
 }
 
 int CDerOdeect::HasWindowHandle() {

@@ -148,15 +148,34 @@ TEST_F(ControllerObjectTest, DeleteAllViewsEmptiesTheHeadAndDeletesTheRest) {
     EXPECT_EQ(head.CreateDerOde(Key("001:005", "ColdRoom-1")), 1);
 }
 
-TEST_F(ControllerObjectTest, TheDestroyedRestOfTheChainDeletesAControlWithoutTools) {
-    // DeleteAllViews(0) does not delete the control itself, but the elements it destroys see it
-    // without tools and do.
+TEST_F(ControllerObjectTest, DeleteAllViewsWithoutTheFlagKeepsTheControlWhateverTheChainsLength) {
     CDerOdeect head(&wnd);
-    ASSERT_EQ(head.CreateDerOde(Key("001:001", "CaseCtl-2")), 1);
-    ASSERT_EQ(head.CreateDerOde(Key("001:002", "CaseCtl-2")), 2);
-    EXPECT_EQ(head.DeleteAllViews(0), 1);
+    CToolTipCtrl* const pControl = Tip();
+    ASSERT_NE(pControl, nullptr);
+    pControl->SetDelayTime(TTDT_INITIAL, 1234); // set up by the host, kept across page changes
+    for (const int nElements : {1, 2, 3}) {
+        SCOPED_TRACE(nElements);
+        for (int i = 1; i <= nElements; ++i) {
+            APPLKEY key = NumberedKey(i);
+            ASSERT_GT(head.Create(key), 0);
+        }
+        ASSERT_EQ(Tip()->GetToolCount(), nElements);
+        EXPECT_EQ(head.DeleteAllViews(0), 1);
+        EXPECT_EQ(ChainReader::Length(head), 1);
+        ASSERT_EQ(Tip(), pControl);
+        EXPECT_EQ(Tip()->GetToolCount(), 0);
+        EXPECT_EQ(Tip()->GetDelayTime(TTDT_INITIAL), 1234);
+    }
+}
+
+TEST_F(ControllerObjectTest, TheDestroyedChainDeletesAControlWithoutTools) {
+    {
+        CDerOdeect head(&wnd);
+        ASSERT_EQ(head.CreateDerOde(Key("001:001", "CaseCtl-2")), 1);
+        ASSERT_EQ(head.CreateDerOde(Key("001:002", "CaseCtl-2")), 2);
+    }
     EXPECT_EQ(Tip(), nullptr);
-    EXPECT_EQ(ChainReader::Length(head), 1);
+    EXPECT_EQ(CDerOdeect::m_iToolTipCount, 0);
 }
 
 TEST_F(ControllerObjectTest, AControlThatHoldsToolsOutlivesTheChain) {
@@ -239,7 +258,7 @@ TEST_F(ControllerObjectTest, ChainsOfTenThousandElements) {
 
     EXPECT_EQ(pHead->DeleteAllViews(0), 1);
     EXPECT_EQ(ChainReader::Length(*pHead), 1);
-    EXPECT_EQ(Tip(), nullptr);
+    EXPECT_NE(Tip(), nullptr);
 
     AppendChain(*pHead, kElements);
     EXPECT_EQ(ChainReader::Length(*pHead), kElements);
