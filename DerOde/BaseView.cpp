@@ -3,6 +3,7 @@
 
 #include "Cross.h"
 #include "ModuleState.h"
+#include "SavedDcState.h"
 #include "StateSymbol.h"
 #include "Tint.h"
 
@@ -252,6 +253,7 @@ BOOL CObjView::MatchParId(const KIVPARID& id) const {
 int CObjView::DrawTracker(CDC* pDC) {
     if (!pDC || !m_bChanged || m_bTracking || m_nKind == nKindNone)
         return 1;
+    const CSavedDcState saved(pDC);
     pDC->SetBkMode(TRANSPARENT);
     if (m_nFlags & nViewCrossed)
         DrawCross(pDC, m_rect);

@@ -4,6 +4,7 @@
 
 #include "ModuleState.h"
 #include "RecordFields.h"
+#include "SavedDcState.h"
 
 #include <platform/GdiObjects.h>
 #include <platform/Wnd.h>
@@ -204,6 +205,7 @@ BOOL CTextView::DrawView(CDC* pDC) {
     const bool bHasValue = m_pValue && *m_pValue != fCellNoValue;
     if (!(m_nFlags & nViewWaiting) && bHasValue && pDC && m_bChanged && !m_bTracking) {
         const CString csValue = FormatValue();
+        const CSavedDcState saved(pDC); // the colour and mode set here are the host's again after
         CFont font;
         // No fallback here: a font that cannot be made leaves the context's own.
         const bool bFont = CreateViewFont(font, pDC, false);

@@ -4,6 +4,7 @@
 
 #include "ParmViewCoordinator.h"
 #include "RecordFields.h"
+#include "SavedDcState.h"
 #include "Tint.h"
 
 #include <platform/ImageList.h>
@@ -100,6 +101,9 @@ void CParmTitleView::RecalcSize(CWnd* pWnd) {
 
 BOOL CParmTitleView::DrawView(CDC* pDC) {
     if (pDC) {
+        // The title is written in the colours of the host's context, and its mapping mode is the
+        // host's again afterwards.
+        const CSavedDcState saved(pDC);
         pDC->SetMapMode(MM_TEXT);
         if (m_nFlags & nViewSelected)
             TintRect(pDC, m_rect, crSelectionTint);

@@ -327,6 +327,52 @@ TEST_F(Drawing, TheTitleIsWrittenAboveTheOrigin) {
     EXPECT_EQ(Head().GetMinMimicSize(), CRect(60, rcText.top, std::max<LONG>(116, rcText.right), 116));
 }
 
+TEST_F(Drawing, EachViewLeavesTheContextsColoursAsItFoundThem) {
+    // A value in red on one parameter view, and a title on the next one, drawn after it.
+    const APPLKEY keyValue = Key("001:001", "CaseCtl-2", "Page1", 20, 40);
+    DERODEECT text = TextViewDescription("CaseCtl-2", "Page1", 1, "T");
+    text.crText = crRed;
+    ASSERT_EQ(Add(text, keyValue), 1);
+    CParmViewCoordinator* pValue = Find(keyValue);
+    const APPLKEY keyTitle = Key("001:001", "CaseCtl-2", "Page1", 60, 140);
+    ASSERT_GT(CreateKey(keyTitle), 0);
+    CParmViewCoordinator* pTitled = Find(keyTitle);
+    pTitled->m_pTitleView->SetTitle("Cooler 7");
+    // The first poll cycle brought the value.
+    *pValue->m_pFirstView->m_pValue = 4.0f;
+    pValue->m_pFirstView->m_nFlags = 0x100;
+    pValue->m_nFlags = 0x100;
+
+    constexpr COLORREF crHostText = RGB(0, 0, 160);
+    constexpr COLORREF crHostBack = RGB(0, 160, 0);
+    const auto pixelsIn = [this](const CRect& rc, auto pick) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += pick(At(x, y)) ? 1 : 0;
+        return n;
+    };
+    // Red on white keeps green and blue equal; the host's blue on white, red and green.
+    const auto reddish = [](COLORREF cr) { return cr != crPaper && GetGValue(cr) == GetBValue(cr); };
+    const auto hostish = [](COLORREF cr) { return cr != crPaper && GetRValue(cr) == GetGValue(cr); };
+    for (int nCycle = 1; nCycle <= 2; ++nCycle) {
+        SCOPED_TRACE(nCycle);
+        Clear();
+        m_pDC->SetTextColor(crHostText);
+        m_pDC->SetBkColor(crHostBack);
+        Head().RedrawObj(&wnd);
+        ASSERT_EQ(DrawAll(), 1);
+        const CRect rcValue = pValue->m_pFirstView->m_rect;
+        const CRect rcTitle = pTitled->m_pTitleView->m_rect;
+        ASSERT_GT(Inked(rcValue), 0);
+        EXPECT_EQ(pixelsIn(rcValue, reddish), Inked(rcValue));
+        ASSERT_GT(Inked(rcTitle), 0);
+        EXPECT_EQ(pixelsIn(rcTitle, hostish), Inked(rcTitle)) << "the title in the host's colour";
+        EXPECT_EQ(m_pDC->GetTextColor(), crHostText);
+        EXPECT_EQ(m_pDC->GetBkColor(), crHostBack);
+    }
+}
+
 TEST_F(Drawing, UnchangedParameterViewsOutsideTheClipAreSkipped) {
     CParmViewCoordinator* pA = MakeTwoViewParmView(20, 20);
     CParmViewCoordinator* pB = MakeTwoViewParmView(200, 150, "001:002");
