@@ -22,6 +22,10 @@ constexpr const char* szDefaultToolText = "ZIZ Parameter View";
 
 constexpr BYTE byAnyParameter = 0xFF;
 
+// View numbers are bytes: a chain holds at most this many views, and no number follows the last one.
+constexpr int nMaxViews = 255;
+constexpr BYTE byLastViewNo = 255;
+
 bool IsAnyParameter(BYTE by1, BYTE by2, BYTE by3) {
     return by1 == byAnyParameter && by2 == byAnyParameter && by3 == byAnyParameter;
 }
@@ -35,7 +39,14 @@ CObjView::CObjView(int x, int y, float* pValue) : m_pValue(pValue), m_ptOrigin(x
 }
 
 CObjView::~CObjView() {
-    delete m_pNext;
+    // The rest of the chain view after view, not each view deleting its successor in turn.
+    CObjView* pView = m_pNext;
+    while (pView) {
+        CObjView* pNext = pView->m_pNext;
+        pView->m_pNext = nullptr;
+        delete pView;
+        pView = pNext;
+    }
 }
 
 void CObjView::LayoutChain(CDC* pDC, CSize* pszLeadMax, CSize* pszTrailMax) {
@@ -111,13 +122,27 @@ CRect CObjView::NextTestState(CWnd* pWnd, CToolTipCtrl* pToolTip) {
     return rc;
 }
 
+CObjView* CObjView::LastView(int& nViews) {
+    nViews = 1;
+    CObjView* pLast = this;
+    for (; pLast->m_pNext; pLast = pLast->m_pNext)
+        ++nViews;
+    return pLast;
+}
+
+bool CObjView::HasRoomFor(const CObjView& view) {
+    int nViews = 0;
+    const CObjView* pLast = LastView(nViews);
+    return nViews < nMaxViews && (view.m_byViewNo != 0 || pLast->m_byViewNo < byLastViewNo);
+}
+
 int CObjView::AppendView(CObjView* pView) {
-    if (m_pNext)
-        return m_pNext->AppendView(pView);
-    if (!pView)
-        return -1;
-    m_pNext = pView;
-    const BYTE byFollowing = static_cast<BYTE>(m_byViewNo + 1);
+    if (!pView || !HasRoomFor(*pView))
+        return -1; // not linked
+    int nViews = 0;
+    CObjView* pLast = LastView(nViews);
+    pLast->m_pNext = pView;
+    const BYTE byFollowing = static_cast<BYTE>(pLast->m_byViewNo + 1);
     if (pView->m_byViewNo == 0)
         pView->m_byViewNo = byFollowing;
     else if (pView->m_byViewNo != byFollowing)
@@ -126,11 +151,11 @@ int CObjView::AppendView(CObjView* pView) {
 }
 
 int CObjView::ReplaceView(CObjView** ppSlot, CWnd* pWnd, CToolTipCtrl* pToolTip) {
+    while (ppSlot && *ppSlot && (*ppSlot)->m_byViewNo != m_byViewNo)
+        ppSlot = &(*ppSlot)->m_pNext;
     if (!ppSlot || !*ppSlot)
         return -1;
     CObjView* pOld = *ppSlot;
-    if (pOld->m_byViewNo != m_byViewNo)
-        return ReplaceView(&pOld->m_pNext, pWnd, pToolTip);
 
     m_pNext = pOld->m_pNext;
     m_nOffsetX = pOld->m_nOffsetX;
@@ -149,16 +174,17 @@ int CObjView::ReplaceView(CObjView** ppSlot, CWnd* pWnd, CToolTipCtrl* pToolTip)
 }
 
 BOOL CObjView::UpdateToolTip(CWnd* pWnd, CToolTipCtrl* pToolTip, CString csText) {
-    if (pToolTip) {
-        if (!csText.IsEmpty())
-            pToolTip->UpdateTipText(csText, pWnd, m_nToolId);
-        if (m_bChanged) {
-            const CRect rcTool = ToolRect();
-            pToolTip->SetToolRect(pWnd, m_nToolId, &rcTool);
+    if (!pToolTip)
+        return 1;
+    // The text is this view's; the views after it get an empty one.
+    if (!csText.IsEmpty())
+        pToolTip->UpdateTipText(csText, pWnd, m_nToolId);
+    for (const CObjView* pView = this; pView; pView = pView->m_pNext) {
+        if (pView->m_bChanged) {
+            const CRect rcTool = pView->ToolRect();
+            pToolTip->SetToolRect(pWnd, pView->m_nToolId, &rcTool);
         }
     }
-    if (m_pNext)
-        m_pNext->UpdateToolTip(pWnd, pToolTip, CString());
     return 1;
 }
 
@@ -213,15 +239,16 @@ void CObjView::ScrollToolTips(CWnd* pWnd, CToolTipCtrl* pToolTip, CPoint ptScrol
 }
 
 int CObjView::SetLogicRatio(const float& fX, const float& fY, CWnd* pWnd, CToolTipCtrl* pToolTip) {
-    if (m_pNext) {
-        m_pNext->SetLogicRatio(fX, fY, pWnd, pToolTip);
-    } else {
-        g_fViewRatioX = fX;
-        g_fViewRatioY = fY;
-    }
+    // The ratio first (the references may name it), then every tool at its newly converted place.
+    const float fNewX = fX;
+    const float fNewY = fY;
+    g_fViewRatioX = fNewX;
+    g_fViewRatioY = fNewY;
     if (pToolTip) {
-        const CRect rcTool = ToolRect();
-        pToolTip->SetToolRect(pWnd, m_nToolId, &rcTool);
+        for (const CObjView* pView = this; pView; pView = pView->m_pNext) {
+            const CRect rcTool = pView->ToolRect();
+            pToolTip->SetToolRect(pWnd, pView->m_nToolId, &rcTool);
+        }
     }
     return 1;
 }

@@ -434,10 +434,12 @@ public:
     // Adds the view obj describes to the parameter view key names, on the element with key's address
     // (made first on an empty head, and the parameter view too with bCreate 1); bForce lets this
     // element's parameter list exceed 26. The view's number, 1 for a title description, 0 when the
-    // parameter view could not be made; -1 no element has the address or the number does not follow,
-    // -2 no such parameter view (without bCreate) or none with obj's mimic name, -3 an incomplete or
-    // inconsistent request, -4 the view refused the description, -5 no view for the kind, -6 the
-    // parameter list is full. obj's offset is filled in when obj gives neither offset nor number.
+    // parameter view could not be made; -1 no element has the address, or the number does not follow
+    // (the view is linked all the same), or no number is left (a parameter view holds at most 255
+    // views, numbered up to 255; nothing is linked); -2 no such parameter view (without bCreate) or
+    // none with obj's mimic name, -3 an incomplete or inconsistent request, -4 the view refused the
+    // description, -5 no view for the kind, -6 the parameter list is full. obj's offset is filled in
+    // when obj gives neither offset nor number.
     int AddNewView(DERODEECT& obj, APPLKEY& key, int bCreate, int bForce);
     // Replaces the view with obj's number in the parameter view with obj's mimic name of the element
     // at csSysAdr (kinds 0 and 1). 0 on success; -1 no such view or another kind, or an empty head or

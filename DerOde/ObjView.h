@@ -1,8 +1,8 @@
 // The base of every view: one graphical element of a parameter view (a symbol, a text, a picture or
 // the title). The views of a parameter view form a singly linked chain; each view owns the next one,
 // and most operations act on the view and then pass the same call on, so that one call on the first
-// view reaches the whole chain. A chain holds the few views of one parameter view, so the walks are
-// plain recursion.
+// view reaches the whole chain. View numbers are bytes, so a chain holds at most 255 views; the walks
+// that no view class overrides are loops, the others pass the call on view by view.
 #pragma once
 
 #include <DerOde.h>
@@ -87,7 +87,8 @@ public:
     virtual void MoveBy(CPoint ptDelta, CWnd* pWnd, CToolTipCtrl* pToolTip, BOOL bForce);
     // One step of the test sequence; the rectangle to repaint, united along the chain.
     virtual CRect NextTestState(CWnd* pWnd, CToolTipCtrl* pToolTip);
-    // Links pView at the end of the chain; its number, or -1 when its number does not follow.
+    // Links pView at the end of the chain; its number, or -1 when its number does not follow. A view
+    // the chain has no room for is not linked (-1; the caller keeps it).
     virtual int AppendView(CObjView* pView);
     // This view takes the place of the view in the chain behind *ppSlot with its number; its number,
     // or -1 when no view has it.
@@ -99,6 +100,9 @@ public:
     virtual int AddToolTip(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nId, CString* pText) = 0;
 
     // ---- Chain operations ----
+    // Whether view may follow this chain: it holds fewer than 255 views, and a view without a number
+    // would get one up to 255.
+    bool HasRoomFor(const CObjView& view);
     // Registers tool nId with pText, or "ZIZ Parameter View" without one; the control's tool count.
     int RegisterTool(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nId, const CString* pText);
     void DelToolTips(CWnd* pWnd, CToolTipCtrl* pToolTip);
@@ -147,6 +151,8 @@ public:
     CObjView* m_pNext = nullptr;
 
 protected:
+    // The last view of the chain from this one, and the number of views from this one to it.
+    CObjView* LastView(int& nViews);
     // The default tooltip text of a view: the four parameter bytes in decimal, joined by " : ".
     CString ParIdText() const;
     // The offsets of m_rect's top-left from the origin, as the low 16 bits.

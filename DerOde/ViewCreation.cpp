@@ -265,6 +265,9 @@ int CParmViewCoordinator::TakeView(DERODEECT& obj, CWnd* pWnd, float* pCell) {
         pView->m_byViewNo = 1;
         m_pFirstView = pView;
         nResult = 1;
+    } else if (!m_pFirstView->HasRoomFor(*pView)) {
+        delete pView;
+        nResult = -1; // the number would not fit
     } else {
         nResult = m_pFirstView->AppendView(pView);
         CClientDC dc(pWnd);

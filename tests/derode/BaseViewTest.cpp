@@ -192,28 +192,41 @@ TEST(BaseView, GetViewDataAnswersOnlyForItsOwnNumber) {
     EXPECT_EQ(back.byKind, 1);
 }
 
-TEST(BaseView, AppendViewNumbersOrRefusesButAlwaysLinks) {
+TEST(BaseView, AppendViewNumbersOrRefusesAndLinksWhileTheChainHasRoom) {
     struct Case {
+        int nViewsBefore; // numbered 1, 2, ...; byLast replaces the last number when it is not 0
         BYTE byLast;
         BYTE byNew;
         int nResult;
         BYTE byNumberAfter;
+        bool bLinked;
     };
     const Case cases[] = {
-        {1, 0, 2, 2}, {1, 2, 2, 2}, {1, 5, -1, 5}, {7, 0, 8, 8}, {255, 0, 0, 0}, {255, 1, -1, 1},
+        {1, 0, 0, 2, 2, true},     {1, 0, 2, 2, 2, true},
+        {1, 0, 5, -1, 5, true}, // a number that does not follow is linked all the same
+        {2, 7, 0, 8, 8, true},     {2, 254, 0, 255, 255, true},
+        {2, 255, 0, -1, 0, false}, // it would need 256: refused, nothing linked
+        {2, 255, 1, -1, 1, true},  {254, 0, 0, 255, 255, true},
+        {255, 0, 0, -1, 0, false}, // a chain never holds more than 255 views
+        {255, 9, 7, -1, 7, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.nViewsBefore << " views, last " << int(c.byLast) << " + " << int(c.byNew));
         std::unique_ptr<CObjView> pFirst(Numbered(1));
-        if (c.byLast != 1) {
-            ASSERT_EQ(pFirst->AppendView(Numbered(c.byLast)), -1);
-        }
-        CObjView* pNew = Numbered(c.byNew);
-        EXPECT_EQ(pFirst->AppendView(pNew), c.nResult) << int(c.byLast) << " + " << int(c.byNew);
-        EXPECT_EQ(pNew->m_byViewNo, c.byNumberAfter);
         CObjView* pLast = pFirst.get();
-        while (pLast->m_pNext)
+        for (int i = 2; i <= c.nViewsBefore; ++i) {
+            pLast->m_pNext = Numbered(static_cast<BYTE>(i));
             pLast = pLast->m_pNext;
-        EXPECT_EQ(pLast, pNew);
+        }
+        if (c.byLast != 0)
+            pLast->m_byViewNo = c.byLast;
+        std::unique_ptr<CObjView> pNew(Numbered(c.byNew));
+        EXPECT_EQ(pFirst->AppendView(pNew.get()), c.nResult);
+        EXPECT_EQ(pNew->m_byViewNo, c.byNumberAfter);
+        EXPECT_EQ(pLast->m_pNext == pNew.get(), c.bLinked);
+        if (pLast->m_pNext == pNew.get())
+            static_cast<void>(pNew.release()); // the chain owns it
     }
     BareView alone;
     EXPECT_EQ(alone.AppendView(nullptr), -1);

@@ -81,6 +81,32 @@ TEST_F(ViewCreation, NumbersAndOffsetsOfFurtherViews) {
     EXPECT_EQ(pParmView->m_pFirstView->m_pNext->m_pNext->m_nOffsetX, 20);
 }
 
+TEST_F(ViewCreation, AParameterViewHoldsAtMost255ViewsNumberedOnce) {
+    const APPLKEY key = Key("001:001", "CaseCtl-2");
+    for (int n = 1; n <= 255; ++n)
+        ASSERT_EQ(Add(SymbolDescription("CaseCtl-2", "Page1", 0), key), n);
+    CParmViewCoordinator* pParmView = FirstParmView();
+    // The 256th would need a number above 255: refused, nothing linked, whatever its number.
+    for (const BYTE byViewNo : {0, 0, 7}) {
+        SCOPED_TRACE(int{byViewNo});
+        EXPECT_EQ(Add(SymbolDescription("CaseCtl-2", "Page1", byViewNo), key), -1);
+        EXPECT_EQ(ViewCount(pParmView), 255);
+    }
+    int nExpected = 1;
+    for (const CObjView* p = pParmView->m_pFirstView; p; p = p->m_pNext, ++nExpected)
+        EXPECT_EQ(int{p->m_byViewNo}, nExpected);
+
+    // The numbers past a jump to 255 run out the same way.
+    APPLKEY other = Key("001:001", "CaseCtl-2", "Page1", 10, 90);
+    ASSERT_EQ(Add(SymbolDescription("CaseCtl-2", "Page1", 0), other), 1);
+    EXPECT_EQ(Add(SymbolDescription("CaseCtl-2", "Page1", 255), other), -1); // linked, out of turn
+    EXPECT_EQ(Add(SymbolDescription("CaseCtl-2", "Page1", 0), other), -1);
+    for (CParmViewCoordinator* p : AllParmViews(Head()))
+        if (p->m_nPosY == 90) {
+            EXPECT_EQ(ViewCount(p), 2);
+        }
+}
+
 // Results of single additions on a head that has the controller 001:001 with one symbol view.
 struct AdditionCase {
     const char* szWhat;
