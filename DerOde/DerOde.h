@@ -443,7 +443,8 @@ public:
     int AddNewView(DERODEECT& obj, APPLKEY& key, int bCreate, int bForce);
     // Replaces the view with obj's number in the parameter view with obj's mimic name of the element
     // at csSysAdr (kinds 0 and 1). 0 on success; -1 no such view or another kind, or an empty head or
-    // an element without parameter views; -2 no element has the address; -6 parameter list full.
+    // an element without parameter views, or the parameter view is being dragged; -2 no element has
+    // the address; -6 parameter list full.
     int ModifyView(DERODEECT& obj, const CString& csSysAdr);
     // Reads back the view with obj's number of the parameter view with obj's name and mimic name on
     // the element at csSysAdr: the number, 0 when no view has it, -1 when there is no such parameter
@@ -475,7 +476,9 @@ public:
     // key: 1, else 0 with key untouched; without the control key (0x8) in nFlags every other
     // parameter view loses its selection. Moving lets the user drag the parameter view (or, with the
     // views switch, the single view) under the point while the left button is down: non-zero when
-    // something moved; the caller repaints then.
+    // something moved; the caller repaints then. While the drag runs, the host's window procedure may
+    // call the library: what would delete part of the dragged parameter view is refused, and when the
+    // chain goes (DeleteAllViews, the head deleted) the drag ends with 0, touching nothing of it.
     int GetMouseHit(UINT nFlags, CPoint point, APPLKEY& key);
     int Moving(CWnd* pWnd, UINT nFlags, CPoint point, CDC* pDC);
     // Switch drags of whole parameter views or of single views on; 1 switches the other off.
@@ -497,7 +500,7 @@ public:
     int GetNextParmCoord(APPLKEY& key, WORD nMask);
     // Deletes the parameter view of key (address, type name, mimic name, position) with its tools, and
     // every element between this one and the owner left without parameter views: 1, else 0 (also
-    // when a parameter view in front of it is being dragged). The context is not used.
+    // when it or a parameter view in front of it is being dragged). The context is not used.
     int DeleteParmCoord(const APPLKEY& key, CDC* pDC);
     // The title of the parameter view at key's address, mimic name and position; empty without one.
     CString GetParmCoordTitle(const APPLKEY& key) const;

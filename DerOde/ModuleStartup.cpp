@@ -6,6 +6,7 @@
 #include <DerOde.h>
 
 #include "DIB.h"
+#include "DragWatch.h"
 #include "ModuleState.h"
 
 #include <platform/Gdi.h>
@@ -45,6 +46,7 @@ int CDerOdeect::m_iToolTipCount = 0;
 CWnd* CDerOdeect::m_pWnd = nullptr;
 int CDerOdeect::m_bMoveViews = 0;
 int CDerOdeect::m_bMoveParmView = 0;
+unsigned CDragWatch::s_nLosses = 0;
 
 // The library's compiled-in resources: the built-in symbols and the string table.
 extern const PLATFORM_RESOURCE g_DerOdeResources[];

@@ -12,6 +12,7 @@
 // loops that visit the nodes in the order a walk node by node would.
 #include <DerOde.h>
 
+#include "DragWatch.h"
 #include "ModuleState.h"
 #include "ObjView.h"
 #include "ParmTitleView.h"
@@ -193,7 +194,11 @@ int DragParmView(CParmViewCoordinator& parmView, CWnd* pWnd, UINT nFlags, CPoint
     CRect rcOldTrue;
     parmView.GetTrueRect(&rcOldTrue);
 
+    const CDragWatch watch(pToolTip);
     const BOOL bChanged = tracker.Track(pWnd, *pPoint, FALSE, nullptr);
+    if (watch.Lost())
+        return 0; // the parameter view went while the tracker ran
+    pToolTip = watch.ToolTip();
     if (!bChanged || parmView.m_nToolId == -1 || WithinClickSlack(tracker.m_rect, rcStart)) {
         parmView.m_bMoving = 0;
         Deselect(parmView);
@@ -269,8 +274,10 @@ bool DragView(CObjView& view, CWnd* pWnd, CPoint ptPress, CPoint ptScroll, CTool
     CRectTracker tracker;
     tracker.m_rect = ClientRect(view.m_rect, fRatioX, fRatioY, ptScroll);
     tracker.m_nStyle = view.m_nStyle;
-    if (!tracker.Track(pWnd, ptPress, FALSE, nullptr))
+    const CDragWatch watch(pToolTip);
+    if (!tracker.Track(pWnd, ptPress, FALSE, nullptr) || watch.Lost())
         return false;
+    pToolTip = watch.ToolTip();
 
     const CPoint ptDrop = LogToReal(tracker.m_rect.TopLeft() + ptScroll, fRatioX, fRatioY);
     view.m_rect.OffsetRect(ptDrop - view.m_rect.TopLeft());
@@ -326,13 +333,18 @@ int CObjView::TrackView(CWnd* pWnd, UINT /*nFlags*/, CPoint* pPoint, CPoint* pSc
                         CToolTipCtrl* pToolTip) {
     // The views passed on the way stay marked as tracking until the chain is through, as they would
     // while the press is handed on view by view.
+    const CDragWatch watch(pToolTip);
     int nResult = 0;
     CObjView* pLast = this;
     for (CObjView* pView = this; pView; pView = pView->m_pNext) {
         pLast = pView;
         pView->m_bTracking = 1;
         // A picture view moves only with its parameter view.
-        if (pView->m_nKind != nKindPicture && DragView(*pView, pWnd, *pPoint, *pScroll, pToolTip)) {
+        const bool bDragged =
+            pView->m_nKind != nKindPicture && DragView(*pView, pWnd, *pPoint, *pScroll, watch.ToolTip());
+        if (watch.Lost())
+            return 0; // the views went while the tracker ran
+        if (bDragged) {
             nResult = 1;
             break;
         }
@@ -377,13 +389,19 @@ int CParmViewCoordinator::MoveViews(CWnd* pWnd, UINT nFlags, CPoint* pPoint, CPo
                                     CToolTipCtrl* pToolTip, CDC* /*pDC*/) {
     // The first parameter view whose view takes the press wins; those passed on the way stay marked as
     // moving until it is through.
+    const CDragWatch watch(pToolTip);
     int nResult = 0;
     CParmViewCoordinator* pLast = this;
     for (CParmViewCoordinator* pView = this; pView; pView = pView->m_pNext) {
         pLast = pView;
         pView->m_bMoving = 1;
-        if (!pView->m_pFirstView || !pView->m_pFirstView->TrackView(pWnd, nFlags, pPoint, pScroll, pToolTip))
+        const bool bTracked = pView->m_pFirstView &&
+                              pView->m_pFirstView->TrackView(pWnd, nFlags, pPoint, pScroll, watch.ToolTip());
+        if (watch.Lost())
+            return 0; // the parameter views went while the tracker ran
+        if (!bTracked)
             continue;
+        pToolTip = watch.ToolTip();
         const CRect rcOld = pView->m_rect;
         pView->RecalcLayout(pWnd, pToolTip);
         PlaceParmViewTool(*pView, pWnd, pToolTip, *pScroll);
@@ -458,6 +476,7 @@ int CDerOdeect::GetMouseHit(UINT nFlags, CPoint point, APPLKEY& key) {
 int CDerOdeect::Moving(CWnd* pWnd, UINT nFlags, CPoint point, CDC* pDC) {
     // The chain is walked from this element; the first element whose parameter view takes the press
     // ends the walk.
+    const CDragWatch watch;
     for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
         CPoint ptCopy = point;
         int nResult = 0;
@@ -469,6 +488,8 @@ int CDerOdeect::Moving(CWnd* pWnd, UINT nFlags, CPoint point, CDC* pDC) {
             nResult = pElement->m_pFirstParmView->MoveViews(pWnd, nFlags, &point, &pElement->m_ptScroll,
                                                             m_pToolTip, pDC);
         }
+        if (watch.Lost())
+            return 0; // the chain went while the tracker ran, this element perhaps with it
         if (nResult == 0 && ptCopy.x != -1 && ptCopy.y != -1) {
             if (!m_bMoveParmView && !m_bMoveViews)
                 return 0;

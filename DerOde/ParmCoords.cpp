@@ -133,7 +133,7 @@ int CDerOdeect::DeleteParmCoord(const APPLKEY& key, CDC* /*pDC*/) {
     if (!pOwner || !pOwner->m_pFirstParmView)
         return 0;
     CParmViewCoordinator* pTarget = pOwner->ParmViewExist(key);
-    if (!pTarget)
+    if (!pTarget || pTarget->m_bMoving) // a parameter view being dragged stays, with its tools
         return 0;
     pTarget->RemoveTools(m_pWnd, m_pToolTip, 0);
 

@@ -2,6 +2,7 @@
 // the walks along a controller object's list of parameter views.
 #include "ParmViewCoordinator.h"
 
+#include "DragWatch.h"
 #include "ModuleState.h"
 #include "ObjView.h"
 #include "RecordFields.h"
@@ -42,6 +43,8 @@ CParmViewCoordinator::CParmViewCoordinator(const APPLKEY& key, CWnd* pWnd, CTool
 }
 
 CParmViewCoordinator::~CParmViewCoordinator() {
+    if (m_bMoving)
+        CDragWatch::NoteLoss();
     // The rest of the list goes first, from its last parameter view to its first, as a recursive
     // deletion would; a loop, so that a long list cannot exhaust the stack.
     CParmViewCoordinator* pReversed = nullptr;

@@ -282,7 +282,8 @@ int CParmViewCoordinator::ModifyView(DERODEECT& obj, CWnd* pWnd, CToolTipCtrl* p
     CParmViewCoordinator* pTarget = this;
     while (pTarget && !FieldEquals(pTarget->m_csMimic, obj.szMimic))
         pTarget = pTarget->m_pNext;
-    if (!pTarget)
+    // A parameter view being dragged keeps its views: the drag holds them.
+    if (!pTarget || pTarget->m_bMoving)
         return -1;
 
     int nResult = -1;

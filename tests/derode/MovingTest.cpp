@@ -17,7 +17,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,12 +95,13 @@ protected:
     // A parameter view of controller szSysAdr at (x, y) with a symbol view at each offset (the first
     // sits on the origin; view n shows parameter (n, 1, 1)), laid out as drawing lays it out.
     CParmViewCoordinator* MakeParmView(const char* szSysAdr, WORD x, WORD y,
-                                       const std::vector<CPoint>& offsets = {{0, 0}, {20, 0}}) {
-        const APPLKEY key = Key(szSysAdr, szType, szPage, x, y);
+                                       const std::vector<CPoint>& offsets = {{0, 0}, {20, 0}},
+                                       const char* szMimic = szPage) {
+        const APPLKEY key = Key(szSysAdr, szType, szMimic, x, y);
         EXPECT_GT(CreateKey(key), 0);
         for (std::size_t i = 0; i < offsets.size(); ++i) {
             const BYTE byViewNo = static_cast<BYTE>(i + 1);
-            DERODEECT obj = SymbolDescription(szType, szPage, byViewNo, byViewNo);
+            DERODEECT obj = SymbolDescription(szType, szMimic, byViewNo, byViewNo);
             obj.nPosX = static_cast<WORD>(offsets[i].x);
             obj.nPosY = static_cast<WORD>(offsets[i].y);
             EXPECT_EQ(Add(obj, key), byViewNo);
@@ -611,6 +614,144 @@ TEST_F(Mouse, APressOnAPictureGoesOnToTheViewsBehindIt) {
     EXPECT_EQ(Drag(CPoint(110, 83), CPoint(140, 103)), 1);
     EXPECT_EQ(pPicture->m_rect, before.viewRects[0]);
     EXPECT_EQ(pView->m_pFirstView->m_pNext->m_rect, before.viewRects[1] + CPoint(30, 20));
+}
+
+// ---- The host's calls during a drag ---------------------------------------------------------------
+
+// The host's window procedure, to which the tracker's modal loop hands the messages it does not handle
+// itself: a WM_APP makes the host call into the library.
+class HostWindowProcedure {
+public:
+    HostWindowProcedure(CWnd& wnd, std::function<int()> call)
+        : m_hWnd(wnd.GetSafeHwnd()), m_call(std::move(call)) {
+        s_pActive = this;
+        m_pfnPrevious = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    ~HostWindowProcedure() {
+        if (IsWindow(m_hWnd))
+            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevious));
+        s_pActive = nullptr;
+    }
+    HostWindowProcedure(const HostWindowProcedure&) = delete;
+    HostWindowProcedure& operator=(const HostWindowProcedure&) = delete;
+
+    int nCalls = 0;
+    int nResult = 0; // of the last call
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        HostWindowProcedure* pSelf = s_pActive;
+        if (message == WM_APP) {
+            ++pSelf->nCalls;
+            pSelf->nResult = pSelf->m_call();
+            return 0;
+        }
+        return CallWindowProc(pSelf->m_pfnPrevious, hWnd, message, wParam, lParam);
+    }
+
+    static inline HostWindowProcedure* s_pActive = nullptr;
+    HWND m_hWnd;
+    std::function<int()> m_call;
+    WNDPROC m_pfnPrevious = nullptr;
+};
+
+TEST_F(Mouse, WhateverTheHostCallsDuringADragNoFreedObjectIsTouched) {
+    // A on Page1, and B on Page2 behind it in the list; the press lies on B's second view.
+    const APPLKEY keyA = Key("001:001", szType, szPage, 40, 40);
+    const APPLKEY keyB = Key("001:001", szType, "Page2", 120, 60);
+    const CPoint ptPress(145, 65);
+    const CSize move(30, 20);
+    struct Case {
+        const char* szWhat;
+        std::function<int()> call;
+        int anCallResult[2]; // dragging the parameter view, a single view
+        bool bDragEnds;      // what the drag held is gone: it ends, having moved nothing
+    };
+    const auto modifyB = [] {
+        DERODEECT obj = SymbolDescription(szType, "Page2", 2, 2);
+        obj.nPosX = 20;
+        return obj;
+    };
+    const Case aCases[] = {
+        {"DeleteParmCoord of the dragged parameter view",
+         [&] { return Head().DeleteParmCoord(keyB, nullptr); },
+         {0, 0},
+         false},
+        // Passed on the way to B, A is held by the drag of a single view.
+        {"DeleteParmCoord of the one in front",
+         [&] { return Head().DeleteParmCoord(keyA, nullptr); },
+         {1, 0},
+         false},
+        {"ModifyView of a dragged view",
+         [&] {
+             DERODEECT obj = modifyB();
+             return Head().ModifyView(obj, "001:001");
+         },
+         {-1, -1},
+         false},
+        {"WM_NCDESTROY relayed",
+         [&] {
+             MSG msg{wnd.GetSafeHwnd(), WM_NCDESTROY, 0, 0, 0, {0, 0}};
+             return Head().RelayEvent(&msg);
+         },
+         {1, 1},
+         false},
+        {"DeleteAllViews(0)", [&] { return Head().DeleteAllViews(0); }, {1, 1}, true},
+        {"DeleteAllViews(1)", [&] { return Head().DeleteAllViews(1); }, {1, 1}, true},
+        {"a page change",
+         [&] {
+             const int nResult = Head().DeleteAllViews(0);
+             MakeParmView("001:003", 200, 150, {{0, 0}});
+             return nResult;
+         },
+         {1, 1},
+         true},
+        {"the head deleted",
+         [&] {
+             m_pHead.reset();
+             return 1;
+         },
+         {1, 1},
+         true},
+    };
+    for (const bool bSingleView : {false, true}) {
+        for (const Case& c : aCases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.szWhat << (bSingleView ? ", single view" : ", parameter view"));
+            Head().DeleteAllViews(0);
+            MakeParmView("001:001", 40, 40);
+            CParmViewCoordinator* pB = MakeParmView("001:001", 120, 60, {{0, 0}, {20, 0}}, "Page2");
+            const CRect rcDragged = pB->m_pFirstView->m_pNext->m_rect;
+            Head().SetMoveParmView(bSingleView ? 0 : 1);
+            Head().SetMoveViews(bSingleView ? 1 : 0);
+
+            HostWindowProcedure host(wnd, c.call);
+            Post(WM_MOUSEMOVE, MK_LBUTTON, ptPress + CSize(move.cx / 2, move.cy / 2));
+            ASSERT_TRUE(wnd.PostMessage(WM_APP, 0, 0));
+            Post(WM_MOUSEMOVE, MK_LBUTTON, ptPress + move);
+            Post(WM_LBUTTONUP, 0, ptPress + move);
+            CDerOdeect& head = Head();
+            const int nMoved = head.Moving(&wnd, MK_LBUTTON, ptPress, m_pDC.get());
+            PlatformDispatchPending();
+            ASSERT_EQ(host.nCalls, 1);
+            EXPECT_EQ(host.nResult, c.anCallResult[bSingleView ? 1 : 0]);
+            EXPECT_EQ(nMoved, c.bDragEnds ? 0 : 1);
+            if (!m_pHead) {
+                m_pHead = std::make_unique<CDerOdeect>(&wnd); // the host's next page
+                continue;
+            }
+            if (!c.bDragEnds) {
+                EXPECT_EQ(pB->m_pFirstView->m_pNext->m_rect, rcDragged + CPoint(move.cx, move.cy));
+            }
+            for (const CParmViewCoordinator* p : AllParmViews(Head())) {
+                EXPECT_EQ(p->m_bMoving, 0);
+                for (const CObjView* pView = p->m_pFirstView; pView; pView = pView->m_pNext)
+                    EXPECT_EQ(pView->m_bTracking, 0);
+            }
+            Draw();
+        }
+    }
 }
 
 // ---- Test sequences -------------------------------------------------------------------------------

@@ -233,7 +233,18 @@ TEST_F(ParmCoords, AParameterViewBeingDraggedInFrontStopsTheDeletion) {
     EXPECT_EQ(Tip()->GetToolCount(), 2) << "the tools go before the walk meets the drag";
     EXPECT_EQ(ElementReader::Cursor(head), ElementReader::First(head));
 
-    // Only those in front of the target stop the deletion: the one being dragged can go itself.
+    // The one being dragged stays itself, with its tool, and so does the first when it is dragged.
+    EXPECT_EQ(head.DeleteParmCoord(Coord("001:001", 1), nullptr), 0);
+    EXPECT_EQ(ElementReader::ParmViewCount(head), 3);
+    EXPECT_EQ(Tip()->GetToolCount(), 2);
+    ElementReader::ParmView(head, 0)->m_bMoving = 1;
+    EXPECT_EQ(head.DeleteParmCoord(Coord("001:001", 0), nullptr), 0);
+    EXPECT_EQ(ElementReader::ParmViewCount(head), 3);
+    EXPECT_EQ(Tip()->GetToolCount(), 2);
+
+    // Once the drag is through, it goes.
+    ElementReader::ParmView(head, 0)->m_bMoving = 0;
+    ElementReader::ParmView(head, 1)->m_bMoving = 0;
     EXPECT_EQ(head.DeleteParmCoord(Coord("001:001", 1), nullptr), 1);
     EXPECT_EQ(ElementReader::ParmViewCount(head), 2);
 }
