@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace codecs {
@@ -232,6 +233,26 @@ void decodeMasked(const DecodeContext& c, bool withAlpha) {
     }
 }
 
+// The colour table and room for the decoded picture: pixels, and indices or alpha where the bitmap has
+// them; false when memory runs out.
+bool makeRoom(BmpImage& image, const DibHeader& header, std::span<const std::uint8_t> table, bool withAlpha) {
+    const std::size_t count =
+        static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    try {
+        if (header.bitCount <= 8) {
+            image.colorTable = readColorTable(header, table, image.colorsInFile);
+            image.indices.resize(count);
+        }
+        image.pixels.resize(count);
+        if (withAlpha) {
+            image.alpha.resize(count);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 bool plainMasks(const DibHeader& h) {
     return h.masks[0] == 0x00FF0000 && h.masks[1] == 0x0000FF00 && h.masks[2] == 0x000000FF &&
            (h.masks[3] == 0 || h.masks[3] == 0xFF000000);
@@ -261,17 +282,18 @@ Result<BmpImage> decodeDibPixels(const DibHeader& header, std::span<const std::u
     image.compression = header.compression;
     image.topDown = header.topDown;
     image.headerSize = static_cast<int>(header.headerSize);
-    const std::size_t count =
-        static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
-    image.pixels.resize(count);
+    const bool indexed = header.bitCount <= 8;
+    const bool withAlpha = !indexed && header.masks[3] != 0;
+    if (indexed && table.size() < header.tableEntrySize) {
+        return Error{"the bitmap has no colour table"};
+    }
+    if (!makeRoom(image, header, table, withAlpha)) {
+        return notEnoughMemory("a bitmap of " + std::to_string(header.width) + " x " +
+                               std::to_string(header.height) + " pixels");
+    }
     const DecodeContext context{header, bits, image};
 
-    if (header.bitCount <= 8) {
-        if (table.size() < header.tableEntrySize) {
-            return Error{"the bitmap has no colour table"};
-        }
-        image.colorTable = readColorTable(header, table, image.colorsInFile);
-        image.indices.resize(count);
+    if (indexed) {
         if (compressed) {
             decodeRle(context);
         } else {
@@ -281,10 +303,6 @@ Result<BmpImage> decodeDibPixels(const DibHeader& header, std::span<const std::u
         return image;
     }
 
-    const bool withAlpha = header.masks[3] != 0;
-    if (withAlpha) {
-        image.alpha.resize(count);
-    }
     if (header.bitCount == 24) {
         decode24(context);
     } else if (header.bitCount == 32 && plainMasks(header)) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <system_error>
 
 namespace codecs {
@@ -25,7 +26,12 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
     if (!file) {
         return Error{"cannot open " + path.string()};
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory("the " + std::to_string(size) + " bytes of " + path.string());
+    }
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return Error{"cannot read all of " + path.string()};
     }

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace codecs {
 
@@ -28,6 +32,34 @@ int peekBitCount(std::span<const std::uint8_t> image) {
         return readLe16(image.data() + 14);
     }
     return 0;
+}
+
+std::uint32_t readBe32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The size an image's own header states (a bitmap's without its mask rows), when it can be read;
+// nothing is decoded for it.
+std::optional<std::pair<std::int64_t, std::int64_t>> statedSize(std::span<const std::uint8_t> image) {
+    constexpr std::size_t kPngHeaderEnd = 24; // signature, chunk length, "IHDR", width, height
+    if (isPng(image)) {
+        if (image.size() < kPngHeaderEnd || std::memcmp(image.data() + 12, "IHDR", 4) != 0) {
+            return std::nullopt;
+        }
+        return std::pair<std::int64_t, std::int64_t>{readBe32(image.data() + 16),
+                                                     readBe32(image.data() + 20)};
+    }
+    auto header = parseDibHeader(image, DibColors::Rgb);
+    if (!header) {
+        return std::nullopt;
+    }
+    return std::pair<std::int64_t, std::int64_t>{header->width, header->height / 2};
+}
+
+Error sizeDisagrees(std::int64_t width, std::int64_t height, const IconEntry& entry) {
+    return Error{"the icon image is " + std::to_string(width) + " x " + std::to_string(height) +
+                 ", its directory entry says " + std::to_string(entry.width) + " x " +
+                 std::to_string(entry.height)};
 }
 
 IconImage fromPng(PngImage&& png) {
@@ -167,7 +199,11 @@ Result<IconDirectory> readIconDirectory(std::span<const std::uint8_t> file) {
                      std::to_string(directoryEnd) + " bytes, the file has " + std::to_string(file.size())};
     }
     IconDirectory directory;
-    directory.entries.reserve(count);
+    try {
+        directory.entries.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory("an icon directory of " + std::to_string(count) + " entries");
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = file.data() + kDirectoryHeaderSize + i * kEntrySize;
         IconEntry e;
@@ -192,14 +228,18 @@ Result<IconDirectory> readIconDirectory(std::span<const std::uint8_t> file) {
 }
 
 Result<IconImage> decodeIconImage(std::span<const std::uint8_t> image) {
-    if (isPng(image)) {
-        auto png = decodePng(image);
-        if (!png) {
-            return Error{"icon image: " + png.error()};
+    try {
+        if (isPng(image)) {
+            auto png = decodePng(image);
+            if (!png) {
+                return Error{"icon image: " + png.error()};
+            }
+            return fromPng(std::move(png.value()));
         }
-        return fromPng(std::move(png.value()));
+        return fromBitmap(image);
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory("an icon image and its mask");
     }
-    return fromBitmap(image);
 }
 
 Result<IconImage> decodeIconEntry(std::span<const std::uint8_t> file, const IconEntry& entry) {
@@ -207,14 +247,19 @@ Result<IconImage> decodeIconEntry(std::span<const std::uint8_t> file, const Icon
     if (end > file.size()) {
         return Error{"the icon image lies beyond the end of the file"};
     }
-    auto image = decodeIconImage(file.subspan(entry.imageOffset, entry.bytesInResource));
+    const auto bytes = file.subspan(entry.imageOffset, entry.bytesInResource);
+    // An image whose header declares a larger picture than its entry is refused before room is made
+    // for its pixels: a small compressed image can declare a huge one.
+    if (const auto stated = statedSize(bytes);
+        stated && (stated->first > entry.width || stated->second > entry.height)) {
+        return sizeDisagrees(stated->first, stated->second, entry);
+    }
+    auto image = decodeIconImage(bytes);
     if (!image) {
         return image;
     }
     if (image->width != entry.width || image->height != entry.height) {
-        return Error{"the icon image is " + std::to_string(image->width) + " x " +
-                     std::to_string(image->height) + ", its directory entry says " +
-                     std::to_string(entry.width) + " x " + std::to_string(entry.height)};
+        return sizeDisagrees(image->width, image->height, entry);
     }
     return image;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -296,8 +297,14 @@ Result<PngImage> decodePng(std::span<const std::uint8_t> bytes) {
     image.width = static_cast<int>(header.width);
     image.height = static_cast<int>(header.height);
     image.hasAlpha = header.hasAlpha;
-    image.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
-    std::vector<png_bytep> rows(header.height);
+    std::vector<png_bytep> rows;
+    try {
+        image.pixels.resize(static_cast<std::size_t>(header.width) * header.height);
+        rows.resize(header.height);
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory("a PNG of " + std::to_string(header.width) + " x " +
+                               std::to_string(header.height) + " pixels");
+    }
     for (png_uint_32 y = 0; y < header.height; ++y) {
         rows[y] =
             reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * header.width);

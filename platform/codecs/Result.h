@@ -14,6 +14,12 @@ struct Error {
     std::string reason;
 };
 
+// An allocation that failed is an outcome too: the reason names what the memory was for, e.g.
+// notEnoughMemory("a bitmap of 16384 x 4096 pixels").
+inline Error notEnoughMemory(const std::string& what) {
+    return Error{"not enough memory for " + what};
+}
+
 template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}

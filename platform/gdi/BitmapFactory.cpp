@@ -24,8 +24,12 @@ SurfacePtr makeSurface(int width, int height, SurfaceFormat format) {
 HBITMAP addBitmap(SurfacePtr surface, bool dibSection) {
     if (!surface)
         return nullptr;
-    return static_cast<HBITMAP>(
-        HandleTable::instance().add(std::make_unique<BitmapObject>(std::move(surface), dibSection)));
+    try {
+        return static_cast<HBITMAP>(
+            HandleTable::instance().add(std::make_unique<BitmapObject>(std::move(surface), dibSection)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 } // namespace gdi

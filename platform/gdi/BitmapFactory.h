@@ -16,7 +16,7 @@ bool bitmapSizeAllowed(int width, int height);
 // A new surface of that size (pixels 0), or null when the size is refused or memory runs out.
 SurfacePtr makeSurface(int width, int height, SurfaceFormat format);
 
-// Registers a bitmap over a surface; null when the table is full.
+// Registers a bitmap over a surface; null when the table is full or memory runs out.
 HBITMAP addBitmap(SurfacePtr surface, bool dibSection);
 
 } // namespace gdi

@@ -1,5 +1,7 @@
 #include "gdi/HandleTable.h"
 
+#include <new>
+
 namespace gdi {
 namespace {
 
@@ -33,7 +35,11 @@ void* HandleTable::add(std::unique_ptr<Object> object) {
         if (m_slots.size() > kMaxSlots)
             return nullptr;
         index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
+        try {
+            m_slots.emplace_back();
+        } catch (const std::bad_alloc&) {
+            return nullptr; // no room for the slot: the object goes
+        }
     }
     Slot& slot = m_slots[index];
     slot.generation = (slot.generation % kGenerationMask) + 1;
@@ -68,7 +74,11 @@ bool HandleTable::remove(const void* handle) {
         return false;
     // Destroy after unlinking, so a destructor that looks handles up sees this one as gone.
     std::unique_ptr<Object> doomed = std::move(m_slots[index].object);
-    m_free.push_back(index);
+    try {
+        m_free.push_back(index);
+    } catch (const std::bad_alloc&) {
+        // No room to note the slot as free: it is not used again.
+    }
     --m_live;
     doomed.reset();
     return true;

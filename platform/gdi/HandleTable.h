@@ -34,7 +34,8 @@ class HandleTable {
 public:
     static HandleTable& instance();
 
-    // Takes ownership and returns the new handle value (never 0). Null when the table is full.
+    // Takes ownership and returns the new handle value (never 0). Null (and the object destroyed) when
+    // the table is full or memory runs out.
     void* add(std::unique_ptr<Object> object);
 
     // The live object of that handle, or null for null, stale, foreign or wrong-kind handles.

@@ -4,6 +4,7 @@
 #include "gdi/Display.h"
 #include "gdi/DrawingObjects.h"
 #include "gdi/IconObject.h"
+#include "gdi/LowMemory.h"
 
 #include <platform/Icons.h>
 
@@ -29,26 +30,7 @@ bool masked(const Surface& mask, int x, int y) {
     return monoFromRgb(rgbOfPixel(mask.format, mask.pixels.pixel(x, y))) == kMonoWhite;
 }
 
-} // namespace
-
-int GetSystemMetrics(int nIndex) {
-    switch (nIndex) {
-    case SM_CXSCREEN:
-        return Display::instance().width();
-    case SM_CYSCREEN:
-        return Display::instance().height();
-    case SM_CXICON:
-    case SM_CYICON:
-        return kIconSize;
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-        return kSmallIconSize;
-    default:
-        return 0;
-    }
-}
-
-HICON CreateIconIndirect(PICONINFO piconinfo) {
+HICON createIcon(PICONINFO piconinfo) {
     if (!piconinfo)
         return nullptr;
     const auto* mask = lookup<BitmapObject>(piconinfo->hbmMask);
@@ -96,7 +78,7 @@ HICON CreateIconIndirect(PICONINFO piconinfo) {
     return static_cast<HICON>(HandleTable::instance().add(std::move(icon)));
 }
 
-BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
+BOOL iconInfo(HICON hIcon, PICONINFO piconinfo) {
     const auto* icon = lookup<IconObject>(hIcon);
     if (!icon || !piconinfo)
         return FALSE;
@@ -122,7 +104,7 @@ BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
     return TRUE;
 }
 
-HICON CopyIcon(HICON hIcon) {
+HICON copyIcon(HICON hIcon) {
     const auto* icon = lookup<IconObject>(hIcon);
     if (!icon)
         return nullptr;
@@ -133,17 +115,8 @@ HICON CopyIcon(HICON hIcon) {
     return static_cast<HICON>(HandleTable::instance().add(std::move(copy)));
 }
 
-BOOL DestroyIcon(HICON hIcon) {
-    const auto* icon = lookup<IconObject>(hIcon);
-    if (!icon)
-        return FALSE;
-    if (icon->shared)
-        return TRUE;
-    return HandleTable::instance().remove(hIcon) ? TRUE : FALSE;
-}
-
-BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
-                HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
+BOOL drawIcon(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+              HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
     auto* dc = lookup<DcObject>(hdc);
     const auto* icon = lookup<IconObject>(hIcon);
     if (!dc || !icon || istepIfAniCur != 0 || hbrFlickerFreeDraw || cxWidth < 0 || cyWidth < 0)
@@ -157,6 +130,54 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
         return drawIconImage(*dc, xLeft, yTop, icon->image, diFlags) ? TRUE : FALSE;
     const IconImageData scaled = scaledIconImage(icon->image, width, height);
     return drawIconImage(*dc, xLeft, yTop, scaled, diFlags) ? TRUE : FALSE;
+}
+
+} // namespace
+
+int GetSystemMetrics(int nIndex) {
+    switch (nIndex) {
+    case SM_CXSCREEN:
+        return Display::instance().width();
+    case SM_CYSCREEN:
+        return Display::instance().height();
+    case SM_CXICON:
+    case SM_CYICON:
+        return kIconSize;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return kSmallIconSize;
+    default:
+        return 0;
+    }
+}
+
+HICON CreateIconIndirect(PICONINFO piconinfo) {
+    return failingOnLowMemory<HICON>(nullptr, [&] { return createIcon(piconinfo); });
+}
+
+BOOL GetIconInfo(HICON hIcon, PICONINFO piconinfo) {
+    return failingOnLowMemory<BOOL>(FALSE, [&] { return iconInfo(hIcon, piconinfo); });
+}
+
+HICON CopyIcon(HICON hIcon) {
+    return failingOnLowMemory<HICON>(nullptr, [&] { return copyIcon(hIcon); });
+}
+
+BOOL DestroyIcon(HICON hIcon) {
+    const auto* icon = lookup<IconObject>(hIcon);
+    if (!icon)
+        return FALSE;
+    if (icon->shared)
+        return TRUE;
+    return HandleTable::instance().remove(hIcon) ? TRUE : FALSE;
+}
+
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
+    return failingOnLowMemory<BOOL>(FALSE, [&] {
+        return drawIcon(hdc, xLeft, yTop, hIcon, cxWidth, cyWidth, istepIfAniCur, hbrFlickerFreeDraw,
+                        diFlags);
+    });
 }
 
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon) {

@@ -7,6 +7,8 @@
 #include "gfx/Blit.h"
 #include "gfx/MaskedDraw.h"
 
+#include <new>
+
 namespace gdi {
 
 IconImageData iconImageFromPixels(int width, int height, const std::vector<std::uint32_t>& argb,
@@ -40,9 +42,13 @@ IconImageData scaledIconImage(const IconImageData& image, int width, int height)
 }
 
 HICON addIcon(IconImageData image, bool shared) {
-    auto icon = std::make_unique<IconObject>(std::move(image));
-    icon->shared = shared;
-    return static_cast<HICON>(HandleTable::instance().add(std::move(icon)));
+    try {
+        auto icon = std::make_unique<IconObject>(std::move(image));
+        icon->shared = shared;
+        return static_cast<HICON>(HandleTable::instance().add(std::move(icon)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 namespace {

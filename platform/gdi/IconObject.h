@@ -40,6 +40,7 @@ IconImageData iconImageFromPixels(int width, int height, const std::vector<std::
 // The image scaled to width x height by pixel replication (unchanged when the size is the same).
 IconImageData scaledIconImage(const IconImageData& image, int width, int height);
 
+// Registers an icon; null when the table is full or memory runs out.
 HICON addIcon(IconImageData image, bool shared);
 
 // Draws an icon image at (x, y) in logical coordinates with DI_* flags; the image already has the

@@ -3,6 +3,7 @@
 #include "gdi/Display.h"
 #include "gdi/IconObject.h"
 #include "gdi/LogicalPalette.h"
+#include "gdi/LowMemory.h"
 
 #include "gfx/Fill.h"
 #include "gfx/MaskedDraw.h"
@@ -136,8 +137,10 @@ IconImageData storedImage(const ImageListObject& list, const IconImageData& icon
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
     if (cx < 1 || cy < 1 || cx > kMaxImageSide || cy > kMaxImageSide)
         return nullptr;
-    return static_cast<HIMAGELIST>(
-        HandleTable::instance().add(std::make_unique<ImageListObject>(cx, cy, flags)));
+    return failingOnLowMemory<HIMAGELIST>(nullptr, [&] {
+        return static_cast<HIMAGELIST>(
+            HandleTable::instance().add(std::make_unique<ImageListObject>(cx, cy, flags)));
+    });
 }
 
 BOOL ImageList_Destroy(HIMAGELIST himl) {
@@ -163,13 +166,16 @@ int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon) {
     const auto* icon = lookup<IconObject>(hicon);
     if (!list || !icon || i < -1 || i >= static_cast<int>(list->images.size()))
         return -1;
-    IconImageData image = storedImage(*list, icon->image);
-    if (i == -1) {
-        list->images.push_back(std::move(image));
-        return static_cast<int>(list->images.size()) - 1;
-    }
-    list->images[static_cast<std::size_t>(i)] = std::move(image);
-    return i;
+    // The list is changed only once the stored image is made (and, to add it, room for it).
+    return failingOnLowMemory(-1, [&] {
+        IconImageData image = storedImage(*list, icon->image);
+        if (i == -1) {
+            list->images.push_back(std::move(image));
+            return static_cast<int>(list->images.size()) - 1;
+        }
+        list->images[static_cast<std::size_t>(i)] = std::move(image);
+        return i;
+    });
 }
 
 BOOL ImageList_Remove(HIMAGELIST himl, int i) {
@@ -197,7 +203,9 @@ COLORREF ImageList_GetBkColor(HIMAGELIST himl) {
     return list ? list->background : CLR_NONE;
 }
 
-BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
+namespace {
+
+BOOL drawImage(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
     const ImageListObject* list = listOf(himl);
     auto* dc = lookup<DcObject>(hdcDst);
     if (!list || !dc || i < 0 || i >= static_cast<int>(list->images.size()))
@@ -231,11 +239,18 @@ BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyl
     return gfx::maskedBlit(dc->surface->pixels, dc->clipRect(), op) == gfx::BlitStatus::Done ? TRUE : FALSE;
 }
 
+} // namespace
+
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
+    return failingOnLowMemory<BOOL>(FALSE, [&] { return drawImage(himl, i, hdcDst, x, y, fStyle); });
+}
+
 HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT) {
     const ImageListObject* list = listOf(himl);
     if (!list || i < 0 || i >= static_cast<int>(list->images.size()))
         return nullptr;
-    return addIcon(list->images[static_cast<std::size_t>(i)], false);
+    return failingOnLowMemory<HICON>(
+        nullptr, [&] { return addIcon(list->images[static_cast<std::size_t>(i)], false); });
 }
 
 // ---- CImageList ----------------------------------------------------------------------------------

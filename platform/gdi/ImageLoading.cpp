@@ -10,9 +10,11 @@
 #include "codecs/IcoDecoder.h"
 
 #include <platform/Icons.h>
+#include <platform/LastError.h>
 #include <platform/Resources.h>
 
 #include <map>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +104,8 @@ HBITMAP bitmapFromImage(codecs::BmpImage&& bmp, int cx, int cy, UINT fuLoad) {
     const int width = cx ? cx : bmp.width;
     const int height = cy ? cy : bmp.height;
     SurfacePtr surface = surfaceFromImage(std::move(bmp), width, height, format);
+    if (!surface && bitmapSizeAllowed(width, height))
+        return fail<HBITMAP>(reason({"not enough memory for a bitmap of ", sizeText(width, height)}));
     if (!surface)
         return fail<HBITMAP>(reason({"bitmap size ", sizeText(width, height), " is refused"}));
     HBITMAP handle = addBitmap(std::move(surface), dibSection && format == SurfaceFormat::Rgb32);
@@ -145,10 +149,7 @@ HANDLE loadUncached(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UIN
     return fail<HANDLE>("only bitmaps and icons can be loaded");
 }
 
-} // namespace
-
-HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-    t_problem.clear();
+HANDLE loadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
     if (!name)
         return fail<HANDLE>("no image name");
     if (cx < 0 || cy < 0)
@@ -158,14 +159,28 @@ HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT f
     if (!(fuLoad & LR_SHARED))
         return loadUncached(hInst, name, type, cx, cy, fuLoad);
 
-    const SharedKey key{hInst, nameText(name), type, cx, cy};
-    auto& shared = sharedImages();
-    if (auto it = shared.find(key); it != shared.end() && HandleTable::instance().find(it->second))
-        return it->second;
+    // The entry is made first, so that no allocation follows the loaded image's.
+    const auto [entry, added] = sharedImages().try_emplace(SharedKey{hInst, nameText(name), type, cx, cy});
+    if (!added && HandleTable::instance().find(entry->second))
+        return entry->second;
     HANDLE handle = loadUncached(hInst, name, type, cx, cy, fuLoad);
     if (handle)
-        shared[key] = handle;
+        entry->second = handle;
+    else if (added)
+        sharedImages().erase(entry);
     return handle;
+}
+
+} // namespace
+
+HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+    t_problem.clear();
+    try {
+        return loadImage(hInst, name, type, cx, cy, fuLoad);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return fail<HANDLE>(reason({"not enough memory to load ", nameText(name)}));
+    }
 }
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) {

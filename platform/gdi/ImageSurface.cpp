@@ -19,23 +19,17 @@ namespace gdi {
 
 namespace {
 
-gfx::Bitmap imageColors(const codecs::BmpImage& image) {
-    gfx::Bitmap colors(image.width, image.height, gfx::PixelFormat::Rgb32);
-    std::memcpy(colors.bytes().data(), image.pixels.data(), colors.bytes().size());
-    return colors;
-}
-
+// Pixel by pixel, each surface pixel from the image pixel that scaling by replication puts there.
 void writePixelwise(Surface& surface, const codecs::BmpImage& image) {
-    gfx::Bitmap pixels(image.width, image.height, gfx::PixelFormat::Rgb32);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            pixels.setPixel(x, y, image.pixels[static_cast<std::size_t>(y) * image.width + x]);
-    if (surface.width() != image.width || surface.height() != image.height)
-        pixels = scaleNearest(pixels, surface.width(), surface.height());
+    const std::vector<int> xs = stretchAxis(surface.width(), 0, image.width, false);
+    const std::vector<int> ys = stretchAxis(surface.height(), 0, image.height, false);
     const SystemPalette& system = Display::instance().systemPalette();
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x) {
-            const std::uint32_t rgb = pixels.pixel(x, y);
+            const std::size_t source =
+                static_cast<std::size_t>(ys[static_cast<std::size_t>(y)]) * image.width +
+                static_cast<std::size_t>(xs[static_cast<std::size_t>(x)]);
+            const std::uint32_t rgb = image.pixels[source];
             switch (surface.format) {
             case SurfaceFormat::Rgb32:
                 surface.pixels.setPixel(x, y, rgb);
@@ -113,9 +107,11 @@ SurfacePtr surfaceFromImage(codecs::BmpImage&& image, int width, int height, Sur
         writeIndexRows(*surface, image);
         return surface;
     }
+    // The decoded pixels are scaled where they are: a huge picture is never held twice.
     std::optional<gfx::Bitmap> scaledColors;
     if (scaled)
-        scaledColors = scaleNearest(imageColors(image), width, height);
+        scaledColors =
+            scaleNearest(gfx::Bitmap(image.width, image.height, std::move(image.pixels)), width, height);
     writeColorRows(*surface, scaled ? reinterpret_cast<const std::uint32_t*>(scaledColors->bytes().data())
                                     : image.pixels.data());
     return surface;

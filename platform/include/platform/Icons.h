@@ -57,7 +57,8 @@ using PICONINFO = ICONINFO*;
 PLATFORM_API int GetSystemMetrics(int nIndex);
 
 // The colour bitmap's pixels and the mask are copied; a 32-bit DIB section with any alpha byte not 0
-// gives an icon drawn with per-pixel alpha.
+// gives an icon drawn with per-pixel alpha. When memory runs out, this call and those below that make
+// or draw icons fail (null or FALSE) with the last error ERROR_NOT_ENOUGH_MEMORY.
 PLATFORM_API HICON CreateIconIndirect(PICONINFO piconinfo);
 // Fills the record with new bitmaps the caller deletes: a monochrome mask and a 32-bit DIB section
 // holding the colours (and alpha, in the top byte, for alpha icons).
@@ -79,7 +80,8 @@ PLATFORM_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 // as a 32-bit DIB section with LR_CREATEDIBSECTION, else as a bitmap of the display's format; cx, cy
 // other than 0 scale it. IMAGE_ICON: an icon file or a module's icon group, the image chosen for the
 // size (0: the first image's size, LR_DEFAULTSIZE: the standard size) and scaled to it when cx, cy are
-// given. Null on failure; PlatformGetImageLoadProblem says why. IMAGE_CURSOR is not supported.
+// given. Null on failure; PlatformGetImageLoadProblem says why (when memory runs out, the last error
+// is ERROR_NOT_ENOUGH_MEMORY as well). IMAGE_CURSOR is not supported.
 PLATFORM_API HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 
 // Why the last LoadImage or LoadIcon of this thread failed (empty after a success).

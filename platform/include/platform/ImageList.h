@@ -6,6 +6,9 @@
 // added: ILC_COLOR (the default, which is ILC_COLOR4) and ILC_COLOR4 to the 16 standard colours,
 // ILC_COLOR8 to the display's default 256-colour set, ILC_COLOR16 and ILC_COLOR24 keep the colours,
 // ILC_COLOR32 also keeps per-pixel alpha (drawn blended), ILC_COLORDDB takes the display's depth.
+//
+// When memory runs out, a call fails with its failure value (null, -1, FALSE), the list as it was,
+// and the last error is ERROR_NOT_ENOUGH_MEMORY.
 #pragma once
 
 #include <platform/Export.h>
