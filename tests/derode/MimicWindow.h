@@ -55,19 +55,35 @@ inline MSG MouseMessage(HWND hWnd, UINT message, int x, int y) {
     return MSG{hWnd, message, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)), 0, {0, 0}};
 }
 
+// A window's procedure replaced for the object's lifetime; the one it replaced is there to call on.
+class WindowSubclass {
+public:
+    WindowSubclass(HWND hWnd, WNDPROC pfnProc)
+        : m_hWnd(hWnd), m_pfnPrevious(reinterpret_cast<WNDPROC>(
+                            SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnProc)))) {}
+    ~WindowSubclass() {
+        if (IsWindow(m_hWnd))
+            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevious));
+    }
+    WindowSubclass(const WindowSubclass&) = delete;
+    WindowSubclass& operator=(const WindowSubclass&) = delete;
+
+    LRESULT CallPrevious(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const {
+        return CallWindowProc(m_pfnPrevious, hWnd, message, wParam, lParam);
+    }
+
+private:
+    HWND m_hWnd;
+    WNDPROC m_pfnPrevious;
+};
+
 // Counts the messages a tooltip control gets, by subclassing its window for the counter's lifetime.
 class ControlMessageCounter {
 public:
-    explicit ControlMessageCounter(CToolTipCtrl* pControl) : m_hWnd(pControl->GetSafeHwnd()) {
+    explicit ControlMessageCounter(CToolTipCtrl* pControl) : m_subclass(pControl->GetSafeHwnd(), &Proc) {
         s_pActive = this;
-        m_pfnPrevious = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     }
-    ~ControlMessageCounter() {
-        if (IsWindow(m_hWnd))
-            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevious));
-        s_pActive = nullptr;
-    }
+    ~ControlMessageCounter() { s_pActive = nullptr; }
     ControlMessageCounter(const ControlMessageCounter&) = delete;
     ControlMessageCounter& operator=(const ControlMessageCounter&) = delete;
 
@@ -85,12 +101,11 @@ private:
         } else if (message == TTM_ACTIVATE) {
             ++(wParam ? pSelf->activated : pSelf->deactivated);
         }
-        return CallWindowProc(pSelf->m_pfnPrevious, hWnd, message, wParam, lParam);
+        return pSelf->m_subclass.CallPrevious(hWnd, message, wParam, lParam);
     }
 
     static inline ControlMessageCounter* s_pActive = nullptr;
-    HWND m_hWnd;
-    WNDPROC m_pfnPrevious = nullptr;
+    WindowSubclass m_subclass;
 };
 
 class MimicWindowTest : public ::testing::Test {

@@ -623,16 +623,10 @@ TEST_F(Mouse, APressOnAPictureGoesOnToTheViewsBehindIt) {
 class HostWindowProcedure {
 public:
     HostWindowProcedure(CWnd& wnd, std::function<int()> call)
-        : m_hWnd(wnd.GetSafeHwnd()), m_call(std::move(call)) {
+        : m_call(std::move(call)), m_subclass(wnd.GetSafeHwnd(), &Proc) {
         s_pActive = this;
-        m_pfnPrevious = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
     }
-    ~HostWindowProcedure() {
-        if (IsWindow(m_hWnd))
-            SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnPrevious));
-        s_pActive = nullptr;
-    }
+    ~HostWindowProcedure() { s_pActive = nullptr; }
     HostWindowProcedure(const HostWindowProcedure&) = delete;
     HostWindowProcedure& operator=(const HostWindowProcedure&) = delete;
 
@@ -647,13 +641,12 @@ private:
             pSelf->nResult = pSelf->m_call();
             return 0;
         }
-        return CallWindowProc(pSelf->m_pfnPrevious, hWnd, message, wParam, lParam);
+        return pSelf->m_subclass.CallPrevious(hWnd, message, wParam, lParam);
     }
 
     static inline HostWindowProcedure* s_pActive = nullptr;
-    HWND m_hWnd;
     std::function<int()> m_call;
-    WNDPROC m_pfnPrevious = nullptr;
+    WindowSubclass m_subclass;
 };
 
 TEST_F(Mouse, WhateverTheHostCallsDuringADragNoFreedObjectIsTouched) {
