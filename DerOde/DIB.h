@@ -18,7 +18,7 @@
 class CDC;
 class CPalette;
 
-class DERODE_API CDIB : public CObject {
+class CDIB : public CObject {
     DECLARE_SERIAL(CDIB)
 public:
     // Where the colour table and the pixels start in every block.

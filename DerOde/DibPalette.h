@@ -10,7 +10,7 @@
 class CDIB;
 class CWnd;
 
-class DERODE_API CDibPalette : public CPalette {
+class CDibPalette : public CPalette {
 public:
     // The palette holds at most this many entries: pixels of an 8-bit picture address no more.
     static constexpr int kMaxEntries = 256;

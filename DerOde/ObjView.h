@@ -58,7 +58,7 @@ static_assert(offsetof(VIEWSELECT, nPointY) == 14);
 
 // m_rect (from the tracker) is the view's rectangle in mimic units; m_nStyle its frame. The view
 // classes are exported for the library's tests only: they are not part of DerOde.h.
-class DERODE_API CObjView : public CRectTracker {
+class CObjView : public CRectTracker {
 public:
     // Origin (x, y); the cell, when given, is set to fCellNoValue.
     CObjView(int x, int y, float* pValue);

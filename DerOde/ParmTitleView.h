@@ -5,7 +5,7 @@
 
 #include "ObjView.h"
 
-class DERODE_API CParmTitleView : public CObjView {
+class CParmTitleView : public CObjView {
 public:
     // A view at ptOrigin without value cell; the integer is not used.
     CParmTitleView(CPoint ptOrigin, CString csTitle, int nUnused);

@@ -19,7 +19,7 @@
 class CDC;
 class CWnd;
 
-class DERODE_API CPicture {
+class CPicture {
 public:
     // The size of the drawing header: the picture's BITMAPINFOHEADER and 256 palette indices.
     static constexpr int kDrawingHeaderSize = static_cast<int>(sizeof(BITMAPINFOHEADER)) + 256 * 2;

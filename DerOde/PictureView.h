@@ -6,7 +6,7 @@
 #include "ObjView.h"
 #include "Picture.h"
 
-class DERODE_API CApplPicView : public CObjView {
+class CApplPicView : public CObjView {
 public:
     // The 1 x 1 rectangle at the origin; reads the picture directory from the settings while the
     // module has none.

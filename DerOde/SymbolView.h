@@ -4,7 +4,7 @@
 
 #include "ObjView.h"
 
-class DERODE_API CSymbolView : public CObjView {
+class CSymbolView : public CObjView {
 public:
     // One symbol with the value range, both ends included, for which it is shown. An empty name
     // holds no symbol.

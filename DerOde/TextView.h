@@ -10,7 +10,7 @@
 inline constexpr const char* szUseDescription = "-*?Use Parameter Description?*-";
 
 // Exported for the library's tests only, as the other views: not part of DerOde.h.
-class DERODE_API CTextView : public CObjView {
+class CTextView : public CObjView {
 public:
     // Also sets the views' boolean texts back to "On" and "Off".
     CTextView(int x, int y, float* pCell);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -88,6 +89,10 @@ TEST(ModuleStartup, TheEntryPointLinkedTheLibraryIntoTheHostsChains) {
     CRuntimeClass* pClass = CRuntimeClass::FromName("CDIB");
     ASSERT_NE(pClass, nullptr);
     EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CObject)));
+    // and made through its record: the class lookup needs no symbol of the class exported.
+    const std::unique_ptr<CObject> pBitmap(pClass->CreateObject());
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_TRUE(pBitmap->IsKindOf(pClass));
     // The entry point stored the library's own handle.
     EXPECT_EQ(InstanceSeenByTheErrorBox(), hLibrary);
 }
