@@ -76,8 +76,8 @@ public:
     int HitTest(UINT nFlags, int x, int y, APPLKEY* pKey);
     // Drags the first parameter view that takes the press, with its views and title view: 1 when it
     // moved; 0 when none took it, or for a click, which sets *pPoint to (-1, -1).
-    int MoveParmView(CWnd* pWnd, UINT nFlags, CPoint* pPoint, int nScrollX, int nScrollY, CToolTipCtrl* pToolTip,
-                     CDC* pDC);
+    int MoveParmView(CWnd* pWnd, UINT nFlags, CPoint* pPoint, int nScrollX, int nScrollY,
+                     CToolTipCtrl* pToolTip, CDC* pDC);
     // Drags the first single view of the list that takes the press: 1 when one moved.
     int MoveViews(CWnd* pWnd, UINT nFlags, CPoint* pPoint, CPoint* pScroll, CToolTipCtrl* pToolTip, CDC* pDC);
     // One test step of every parameter view of the list (with nTest, of about one in five): the area

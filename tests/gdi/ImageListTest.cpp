@@ -21,7 +21,8 @@ const std::filesystem::path kIcons = std::filesystem::path(DERODE_TESTDATA) / "i
 
 // The suite's quadrant icon (red, green / blue, transparent) at size n.
 HICON quadIcon(const char* file, int n) {
-    return static_cast<HICON>(LoadImage(nullptr, (kIcons / file).string().c_str(), IMAGE_ICON, n, n, LR_LOADFROMFILE));
+    return static_cast<HICON>(
+        LoadImage(nullptr, (kIcons / file).string().c_str(), IMAGE_ICON, n, n, LR_LOADFROMFILE));
 }
 
 // Colours at the centres of the four quadrants of an n x n cell at (x0, y0).
@@ -136,7 +137,7 @@ TEST(ImageLists, ColourDepthOfTheList) {
         COLORREF shown;       // on a red background
     };
     const Case cases[] = {
-        {ILC_COLOR, 0x00F00A0A, kRed},               // the 16 standard colours
+        {ILC_COLOR, 0x00F00A0A, kRed}, // the 16 standard colours
         {ILC_COLOR4, 0x00707070, RGB(128, 128, 128)},
         {ILC_COLOR24, 0x00F00A0A, RGB(240, 10, 10)}, // kept
         {ILC_COLOR16, 0x00F00A0A, RGB(247, 8, 8)},   // five bits a channel
