@@ -56,8 +56,7 @@ static_assert(offsetof(VIEWSELECT, byParId2) == 9 && offsetof(VIEWSELECT, byParI
 static_assert(offsetof(VIEWSELECT, byUnused) == 11 && offsetof(VIEWSELECT, nPointX) == 12);
 static_assert(offsetof(VIEWSELECT, nPointY) == 14);
 
-// m_rect (from the tracker) is the view's rectangle in mimic units; m_nStyle its frame. The view
-// classes are exported for the library's tests only: they are not part of DerOde.h.
+// m_rect (from the tracker) is the view's rectangle in mimic units; m_nStyle its frame.
 class CObjView : public CRectTracker {
 public:
     // Origin (x, y); the cell, when given, is set to fCellNoValue.

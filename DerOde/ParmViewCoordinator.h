@@ -18,7 +18,7 @@ inline constexpr int nParmViewCrossed = 0x0400;
 inline constexpr int nParmViewError = 0x0800;
 
 // m_rect (from the tracker) is the parameter view's rectangle in mimic units; bit solidLine of
-// m_nStyle its frame. Exported for the library's tests only: not part of DerOde.h.
+// m_nStyle its frame.
 class CParmViewCoordinator : public CRectTracker {
 public:
     // Registers the tool (id: the incremented *pToolCount) and makes the title view; without a

@@ -9,7 +9,6 @@
 // The lead or trail text of a description that asks for the parameter's description instead.
 inline constexpr const char* szUseDescription = "-*?Use Parameter Description?*-";
 
-// Exported for the library's tests only, as the other views: not part of DerOde.h.
 class CTextView : public CObjView {
 public:
     // Also sets the views' boolean texts back to "On" and "Off".
