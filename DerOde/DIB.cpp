@@ -241,7 +241,7 @@ int CheckPicture(const BITMAPINFOHEADER& h, std::uint64_t nPixelBytes) {
     return CDIB::kLoaded;
 }
 
-// Reads a whole bitmap file into a new block; on success *ppBlock holds it.
+// Reads a whole bitmap file into a new block; on success block holds it.
 int ReadBitmapFile(CFile& file, BlockPtr& block) {
     BITMAPFILEHEADER fh;
     BITMAPINFOHEADER ih;

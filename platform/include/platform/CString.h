@@ -56,7 +56,7 @@ public:
 
     void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
-    // Direct access to the characters: GetBuffer makes the buffer private and at least nMinLength long;
+    // Direct access to the characters: GetBuffer makes the buffer private and at least nMinBufLength long;
     // ReleaseBuffer sets the length (-1: up to the first NUL) and ends the direct access.
     char* GetBuffer(int nMinBufLength);
     char* GetBufferSetLength(int nNewLength);

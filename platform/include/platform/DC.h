@@ -1,6 +1,6 @@
 // The framework's device-context class. A CDC owns the context it created (CreateCompatibleDC,
 // CreateDC) and deletes it in its destructor; Attach takes ownership of a handle, Detach gives it up.
-// The classes for window contexts (CClientDC, CPaintDC, CWindowDC) come with the windows.
+// The classes for window contexts (CClientDC, CPaintDC) come with the windows (platform/Wnd.h).
 //
 // SelectObject and friends return the previously selected object: the framework object attached to
 // its handle, or a temporary wrapper (see CGdiObject::FromHandle). Null for a failed selection.

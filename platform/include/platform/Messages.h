@@ -108,8 +108,7 @@ inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F1 = 0x70;
 
-// ---- The queue
-// ---------------------------------------------------------------------------------------------
+// ---- The queue ---------------------------------------------------------------------------------------
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 inline constexpr UINT PM_NOYIELD = 0x0002;
@@ -151,11 +150,10 @@ PLATFORM_API BOOL GetCursorPos(LPPOINT lpPoint);
 // High bit set while the key is down, as the injected input left it.
 PLATFORM_API SHORT GetKeyState(int nVirtKey);
 
-// ---- Host extras
-// -------------------------------------------------------------------------------------------- Injects mouse
-// input at (x, y) in hWnd's client coordinates: moves the cursor and queues the message (WM_MOUSEMOVE,
-// WM_LBUTTONDOWN, ...) with `keys` (MK_*) as wParam, for the window that has the capture (coordinates
-// converted) or else hWnd. FALSE for an invalid window or a message that is not a mouse message.
+// ---- Host extras -------------------------------------------------------------------------------------
+// Injects mouse input at (x, y) in hWnd's client coordinates: moves the cursor and queues the message
+// (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) with `keys` (MK_*) as wParam, for the window that has the capture
+// (coordinates converted) or else hWnd. FALSE for an invalid window or a message that is not a mouse message.
 PLATFORM_API BOOL PlatformPostMouse(HWND hWnd, UINT message, WPARAM keys, int x, int y);
 // Injects WM_KEYDOWN or WM_KEYUP (and the SYSKEY forms) of a virtual key for hWnd.
 PLATFORM_API BOOL PlatformPostKey(HWND hWnd, UINT message, UINT nVirtKey);

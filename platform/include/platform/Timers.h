@@ -28,10 +28,9 @@ PLATFORM_API void Sleep(DWORD dwMilliseconds);
 // The double-click time, from which tooltip delays derive.
 PLATFORM_API UINT GetDoubleClickTime();
 
-// ---- Host extras
-// -------------------------------------------------------------------------------------------- Stops the
-// clock where it stands; from then on only PlatformAdvanceClock moves it, and Sleep advances it instead of
-// waiting.
+// ---- Host extras -------------------------------------------------------------------------------------
+// Stops the clock where it stands; from then on only PlatformAdvanceClock moves it, and Sleep advances it
+// instead of waiting.
 PLATFORM_API void PlatformUseManualClock();
 // Lets the clock run in real time again, from where it stands (it never goes back).
 PLATFORM_API void PlatformUseRealClock();

@@ -128,8 +128,7 @@ private:
     TOOLINFO ToolInfo(CWnd* pWnd, UINT_PTR nIDTool) const;
 };
 
-// ---- Host extras
-// --------------------------------------------------------------------------------------------
+// ---- Host extras -------------------------------------------------------------------------------------
 struct PLATFORM_TOOLTIP_STATE {
     BOOL bActive;
     BOOL bShown;

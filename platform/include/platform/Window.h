@@ -194,10 +194,9 @@ PLATFORM_API BOOL IsWindowVisible(HWND hWnd);
 PLATFORM_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 PLATFORM_API BOOL IsWindowEnabled(HWND hWnd);
 
-// ---- Invalidation and painting
-// ----------------------------------------------------------------------------- The update region is kept as
-// the union of the invalidated rectangles, clipped to the client area. hWnd NULL invalidates every window.
-// Invalidating an empty area changes nothing.
+// ---- Invalidation and painting -----------------------------------------------------------------------
+// The update region is kept as the union of the invalidated rectangles, clipped to the client area. hWnd NULL
+// invalidates every window. Invalidating an empty area changes nothing.
 PLATFORM_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 PLATFORM_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 // The bounding rectangle of the update region (empty when there is none); returns whether it is
@@ -221,8 +220,7 @@ using LPPAINTSTRUCT = PAINTSTRUCT*;
 PLATFORM_API HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 PLATFORM_API BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
-// ---- Scroll bars
-// --------------------------------------------------------------------------------------------
+// ---- Scroll bars -------------------------------------------------------------------------------------
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 inline constexpr int SB_CTL = 2;
@@ -235,8 +233,7 @@ PLATFORM_API int GetScrollPos(HWND hWnd, int nBar);
 PLATFORM_API BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
 PLATFORM_API BOOL GetScrollRange(HWND hWnd, int nBar, int* lpMinPos, int* lpMaxPos);
 
-// ---- Cursors
-// -----------------------------------------------------------------------------------------------
+// ---- Cursors -----------------------------------------------------------------------------------------
 #define IDC_ARROW   (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32512)))
 #define IDC_IBEAM   (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32513)))
 #define IDC_WAIT    (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32514)))
@@ -250,10 +247,9 @@ PLATFORM_API HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor);
 PLATFORM_API HCURSOR GetCursor();
 
-// ---- Host extras
-// -------------------------------------------------------------------------------------------- A window's
-// pixels as a host shows them: rows top-down, `stride` bytes apart, 32 bits a pixel (0x00RRGGBB) or 8
-// (system-palette indices, whose colours GetSystemPaletteEntries gives).
+// ---- Host extras -------------------------------------------------------------------------------------
+// A window's pixels as a host shows them: rows top-down, `stride` bytes apart, 32 bits a pixel (0x00RRGGBB)
+// or 8 (system-palette indices, whose colours GetSystemPaletteEntries gives).
 struct PLATFORM_WINDOW_SURFACE {
     int width;
     int height;
