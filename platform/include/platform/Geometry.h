@@ -80,7 +80,7 @@ public:
         return {platform_detail::WrapSub(x, sz.cx), platform_detail::WrapSub(y, sz.cy)};
     }
     constexpr CPoint operator-() const { return {platform_detail::WrapNeg(x), platform_detail::WrapNeg(y)}; }
-    CSize operator-(POINT pt) const;
+    inline CSize operator-(POINT pt) const; // below CSize; inline here too, so no library exports it
 };
 
 class PLATFORM_API CSize : public SIZE {
