@@ -1,0 +1,15 @@
+# README.md shows the example host's sources whole, each in a code block exactly as the file is.
+#   cmake -DREADME=<README.md> -DEXAMPLE=<examples/host> -P CheckReadme.cmake
+file(READ ${README} readme)
+foreach(source MimicHost.h main.cpp CMakeLists.txt)
+    file(READ ${EXAMPLE}/${source} text)
+    if(source MATCHES "\\.txt$")
+        set(block "```cmake\n${text}```\n")
+    else()
+        set(block "```cpp\n${text}```\n")
+    endif()
+    string(FIND "${readme}" "${block}" at)
+    if(at EQUAL -1)
+        message(SEND_ERROR "README.md does not show examples/host/${source} as it is")
+    endif()
+endforeach()
