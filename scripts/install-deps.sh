@@ -11,6 +11,8 @@ packages=(
     xdotool
     clang-14
     libclang-rt-14-dev
+    clang-format-14
+    dpkg-dev
 )
 
 missing=()
