@@ -32,7 +32,7 @@ bool IsAnyParameter(BYTE by1, BYTE by2, BYTE by3) {
 
 } // namespace
 
-CObjView::CObjView(int x, int y, float* pValue) : m_pValue(pValue), m_ptOrigin(x, y) {
+CObjView::CObjView(int x, int y, float* pValue) : m_ptOrigin(x, y), m_pValue(pValue) {
     if (m_pValue)
         *m_pValue = fCellNoValue;
     m_rect = CRect(m_ptOrigin, CSize(1, 1));

@@ -133,11 +133,11 @@ void MoveWithParmView(CObjView* pFirst, CSize szDelta, CWnd* pWnd, CToolTipCtrl*
         CPoint ptOrigin;
     };
     std::vector<Place> places;
-    for (const CObjView* pView = pFirst; pView; pView = pView->m_pNext)
+    for (const CObjView* pView = pFirst; pView; pView = pView->Next())
         places.push_back({pView->m_rect.TopLeft(), pView->m_ptOrigin});
     pFirst->MoveBy(CPoint(szDelta) + CSize(1, 1), pWnd, pToolTip, bForce);
     auto place = places.begin();
-    for (CObjView* pView = pFirst; pView && place != places.end(); pView = pView->m_pNext, ++place) {
+    for (CObjView* pView = pFirst; pView && place != places.end(); pView = pView->Next(), ++place) {
         // A view that stayed where it was (a title view without force) is left as it is.
         if (pView->m_rect.TopLeft() == place->ptRect && pView->m_ptOrigin == place->ptOrigin)
             continue;

@@ -134,22 +134,32 @@ public:
     // and below the origin and, with the snap flag, land on the 16-unit grid. 1 when a view moved.
     int TrackView(CWnd* pWnd, UINT nFlags, CPoint* pPoint, CPoint* pScroll, CToolTipCtrl* pToolTip);
 
+    // The next view of the chain, the value cell (in the controller's parameter list) and the kind.
+    CObjView* Next() const { return m_pNext; }
+    float* Cell() const { return m_pValue; }
+    int Kind() const { return m_nKind; }
+
+    // Written by the parameter view that holds the view as well (placing, marking and numbering it,
+    // and dragging it in Moving.cpp).
     UINT m_nFlags = 0x102;
     BOOL m_bChanged = 1; // never cleared: a view counts as changed from its construction on
     BYTE m_byViewNo = 0;
     WORD m_nOffsetX = 0; // of m_rect's top-left from m_ptOrigin, as unsigned 16-bit values
     WORD m_nOffsetY = 0;
+    CPoint m_ptOrigin; // of the parameter view
+
+protected:
+    friend struct ViewAccess; // the tests' look inside (tests/derode/ViewAccess.h)
+
     BOOL m_bTestMode = 0;
     BYTE m_byParId[4] = {0, 0, 0, 0};
     BYTE m_byParType = 249;
     int m_nKind = nKindNone;
     float* m_pValue;
-    CPoint m_ptOrigin; // of the parameter view
     BOOL m_bTracking = 0;
     UINT m_nToolId = nNoTool;
     CObjView* m_pNext = nullptr;
 
-protected:
     // The last view of the chain from this one, and the number of views from this one to it.
     CObjView* LastView(int& nViews);
     // The default tooltip text of a view: the four parameter bytes in decimal, joined by " : ".

@@ -26,6 +26,9 @@ public:
     // selection is cleared unless nFlags has the control key (0x8).
     int HitTest(UINT nFlags, int x, int y);
 
+private:
+    friend struct ViewAccess; // the tests' look inside (tests/derode/ViewAccess.h)
+
     CString m_csMimicRef;
     CSize m_sizeLinkGap{11, 0}; // room for the link symbol before the title; only the width is used
     CPoint m_ptText;            // where the title is written

@@ -126,7 +126,7 @@ int CParmViewCoordinator::RemoveTools(CWnd* pWnd, CToolTipCtrl* pToolTip, int bA
 void CParmViewCoordinator::MarkForRedraw(CWnd* /*pWnd*/) {
     for (CParmViewCoordinator* pView = this; pView; pView = pView->m_pNext) {
         pView->m_bChanged = 1;
-        for (CObjView* pObjView = pView->m_pFirstView; pObjView; pObjView = pObjView->m_pNext)
+        for (CObjView* pObjView = pView->m_pFirstView; pObjView; pObjView = pObjView->Next())
             pObjView->m_bChanged = 1;
         if (pView->m_pTitleView)
             pView->m_pTitleView->m_bChanged = 1;

@@ -51,14 +51,14 @@ int CPicture::Draw(CDC* pDC, const CRect& rc) {
     return IsPalettePathInUse() ? DrawDib(pDC, rc) : DrawBitmap(pDC, rc);
 }
 
-int CPicture::GetWidth() {
+int CPicture::GetWidth() const {
     if (IsPalettePathInUse())
         return m_pDibImage->GetWidth();
     BITMAP bm{};
     return (m_pBitmap && m_pBitmap->GetBitmap(&bm)) ? bm.bmWidth : 0;
 }
 
-int CPicture::GetHeight() {
+int CPicture::GetHeight() const {
     if (IsPalettePathInUse())
         return m_pDibImage->GetHeight();
     BITMAP bm{};

@@ -44,8 +44,8 @@ public:
     // rc's; 1, also without a picture (nothing is drawn then).
     int Draw(CDC* pDC, const CRect& rc);
     // In pixels; 0 without a picture.
-    int GetWidth();
-    int GetHeight();
+    int GetWidth() const;
+    int GetHeight() const;
 
     // What the picture holds, for hosts and tests that look inside.
     int GetStaticColors() const { return m_nStaticColors; }

@@ -35,6 +35,9 @@ public:
     // origin. Always 1.
     int LoadPicture(const CString& csFile);
 
+private:
+    friend struct ViewAccess; // the tests' look inside (tests/derode/ViewAccess.h)
+
     CString m_csPicFile; // relative to the picture directory, as last set
     CPicture m_Picture;
 };

@@ -26,10 +26,12 @@ public:
     BOOL SetViewData(DERODEECT& obj) override;
     int AddToolTip(CWnd* pWnd, CToolTipCtrl* pToolTip, UINT nId, CString* pText) override;
 
+private:
+    friend struct ViewAccess; // the tests' look inside (tests/derode/ViewAccess.h)
+
     int m_nCurSymbol = -1; // the entry drawn; -1 none
     SYMBOLENTRY m_aSymbols[nSymbols];
 
-private:
     // The first entry whose range holds the value, or -1; without a cell none.
     int ChooseSymbol() const;
 };

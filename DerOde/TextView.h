@@ -42,6 +42,9 @@ public:
     // The controller type name at csSysAdr in the network configuration, else csName.
     CString LookupTypeName(const CString& csSysAdr, const CString& csName);
 
+private:
+    friend struct ViewAccess; // the tests' look inside (tests/derode/ViewAccess.h)
+
     CSize m_sizeTrail;    // extent of the trail text, from the last layout
     CSize m_sizeLead;     // extent of the lead text, from the last layout
     CSize m_sizeMaxTrail; // largest trail extent of the chain
@@ -56,7 +59,6 @@ public:
     float m_fTestValue = 0.0f;
     int m_nTestStep = 1;
 
-private:
     // The view's point font on pDC; with bFallback, "System" 80 when that cannot be made.
     BOOL CreateViewFont(CFont& font, CDC* pDC, bool bFallback) const;
     // The value the view shows: the test value in test mode, else the cell's (fCellNoValue without one).

@@ -98,9 +98,9 @@ public:
                  pParmView = pParmView->m_pNext) {
                 m_parmViews.push_back(pParmView);
                 pParmView->m_nFlags = 0x100;
-                for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext) {
+                for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->Next()) {
                     pView->m_nFlags = 0x100;
-                    *pView->m_pValue = 1.0f;
+                    *pView->Cell() = 1.0f;
                 }
             }
         m_pDC = std::make_unique<CClientDC>(&m_wnd);
@@ -121,7 +121,7 @@ public:
     void OneChanged(int i) {
         CParmViewCoordinator* p = m_parmViews[static_cast<std::size_t>(i) % m_parmViews.size()];
         p->m_bChanged = 1;
-        *p->m_pFirstView->m_pNext->m_pValue += 0.5f;
+        *p->m_pFirstView->Next()->Cell() += 0.5f;
         m_pHead->DrawZiz(m_pDC.get(), p->m_rect);
     }
     std::size_t Size() const { return m_parmViews.size(); }

@@ -2,6 +2,7 @@
 #include "ViewWindow.h"
 
 #include "ObjView.h"
+#include "ViewAccess.h"
 
 #include <DerOde.h>
 
@@ -93,20 +94,20 @@ TEST(BaseView, ConstructionGivesTheInitialStateAndMarksTheCellEmpty) {
     EXPECT_EQ(view.m_byViewNo, 0);
     EXPECT_EQ(view.m_nOffsetX, 0);
     EXPECT_EQ(view.m_nOffsetY, 0);
-    EXPECT_EQ(view.m_bTestMode, 0);
-    for (const BYTE by : view.m_byParId)
+    EXPECT_EQ(ViewAccess::bTestMode(view), 0);
+    for (const BYTE by : ViewAccess::byParId(view))
         EXPECT_EQ(by, 0);
-    EXPECT_EQ(view.m_byParType, 249);
-    EXPECT_EQ(view.m_nKind, 4);
-    EXPECT_EQ(view.m_pValue, &fCell);
+    EXPECT_EQ(ViewAccess::byParType(view), 249);
+    EXPECT_EQ(view.Kind(), 4);
+    EXPECT_EQ(view.Cell(), &fCell);
     EXPECT_EQ(view.m_ptOrigin, CPoint(7, 9));
-    EXPECT_EQ(view.m_bTracking, 0);
-    EXPECT_EQ(view.m_nToolId, 0xFFFFFFFFu);
-    EXPECT_EQ(view.m_pNext, nullptr);
+    EXPECT_EQ(ViewAccess::bTracking(view), 0);
+    EXPECT_EQ(ViewAccess::nToolId(view), 0xFFFFFFFFu);
+    EXPECT_EQ(view.Next(), nullptr);
     EXPECT_EQ(view.m_rect, CRect(7, 9, 8, 10));
 
     const BareView withoutCell(1, 2, nullptr);
-    EXPECT_EQ(withoutCell.m_pValue, nullptr);
+    EXPECT_EQ(withoutCell.Cell(), nullptr);
 }
 
 TEST(BaseView, SetViewDataTakesOrRefusesTheCommonPart) {
@@ -147,15 +148,15 @@ TEST(BaseView, SetViewDataTakesOrRefusesTheCommonPart) {
         EXPECT_EQ(std::memcmp(&obj, &before, sizeof obj), 0);
         if (!c.bTaken) {
             EXPECT_EQ(view.m_byViewNo, 0);
-            EXPECT_EQ(view.m_byParType, 249);
+            EXPECT_EQ(ViewAccess::byParType(view), 249);
             EXPECT_EQ(view.m_bChanged, 0);
             EXPECT_EQ(view.m_rect, CRect(100, 50, 101, 51));
             continue;
         }
         EXPECT_EQ(view.m_byViewNo, c.byViewNo);
-        EXPECT_EQ(view.m_byParId[0], 3);
-        EXPECT_EQ(view.m_byParId[3], c.byParId4);
-        EXPECT_EQ(view.m_byParType, c.byParType);
+        EXPECT_EQ(ViewAccess::byParId(view)[0], 3);
+        EXPECT_EQ(ViewAccess::byParId(view)[3], c.byParId4);
+        EXPECT_EQ(ViewAccess::byParType(view), c.byParType);
         EXPECT_EQ(view.m_nOffsetX, c.nOffsetX);
         EXPECT_EQ(view.m_nOffsetY, c.nOffsetY);
         EXPECT_EQ(view.m_rect, CRect(CPoint(100 + c.nOffsetX, 50 + c.nOffsetY), CSize(1, 1)));
@@ -169,7 +170,7 @@ TEST(BaseView, GetViewDataAnswersOnlyForItsOwnNumber) {
     obj.byParId4 = 9;
     obj.byParType = 251;
     ASSERT_TRUE(view.SetViewData(obj));
-    view.m_nKind = 0x101; // only the low byte is written back
+    ViewAccess::nKind(view) = 0x101; // only the low byte is written back
 
     DERODEECT other;
     std::memset(&other, 0xAB, sizeof other);
@@ -216,21 +217,21 @@ TEST(BaseView, AppendViewNumbersOrRefusesAndLinksWhileTheChainHasRoom) {
         std::unique_ptr<CObjView> pFirst(Numbered(1));
         CObjView* pLast = pFirst.get();
         for (int i = 2; i <= c.nViewsBefore; ++i) {
-            pLast->m_pNext = Numbered(static_cast<BYTE>(i));
-            pLast = pLast->m_pNext;
+            ViewAccess::pNext(*pLast) = Numbered(static_cast<BYTE>(i));
+            pLast = pLast->Next();
         }
         if (c.byLast != 0)
             pLast->m_byViewNo = c.byLast;
         std::unique_ptr<CObjView> pNew(Numbered(c.byNew));
         EXPECT_EQ(pFirst->AppendView(pNew.get()), c.nResult);
         EXPECT_EQ(pNew->m_byViewNo, c.byNumberAfter);
-        EXPECT_EQ(pLast->m_pNext == pNew.get(), c.bLinked);
-        if (pLast->m_pNext == pNew.get())
+        EXPECT_EQ(pLast->Next() == pNew.get(), c.bLinked);
+        if (pLast->Next() == pNew.get())
             static_cast<void>(pNew.release()); // the chain owns it
     }
     BareView alone;
     EXPECT_EQ(alone.AppendView(nullptr), -1);
-    EXPECT_EQ(alone.m_pNext, nullptr);
+    EXPECT_EQ(alone.Next(), nullptr);
 }
 
 TEST(BaseView, DeletingTheFirstViewDeletesTheWholeChain) {
@@ -260,11 +261,11 @@ TEST(BaseView, ReplaceViewTakesThePlaceAndToolOfTheViewWithItsNumber) {
     EXPECT_EQ(pNew->ReplaceView(&pChain, window.wnd(), window.tip()), 2);
     EXPECT_EQ(nDeleted, 1); // the old second view, alone
     EXPECT_EQ(pChain, pFirst);
-    EXPECT_EQ(pFirst->m_pNext, pNew);
-    EXPECT_EQ(pNew->m_pNext, pThird);
+    EXPECT_EQ(pFirst->Next(), pNew);
+    EXPECT_EQ(pNew->Next(), pThird);
     EXPECT_EQ(pNew->m_nOffsetX, 3);
     EXPECT_EQ(pNew->m_nOffsetY, 8);
-    EXPECT_EQ(pNew->m_nToolId, 17u);
+    EXPECT_EQ(ViewAccess::nToolId(*pNew), 17u);
     EXPECT_EQ(pNew->m_rect, CRect(103, 58, 123, 68)); // the old place, recomputed
     EXPECT_EQ(window.ToolRect(17), pNew->m_rect);
 
@@ -272,14 +273,14 @@ TEST(BaseView, ReplaceViewTakesThePlaceAndToolOfTheViewWithItsNumber) {
     auto* pNewFirst = Numbered(1, 100, 50, &nDeleted);
     EXPECT_EQ(pNewFirst->ReplaceView(&pChain, window.wnd(), window.tip()), 1);
     EXPECT_EQ(pChain, pNewFirst);
-    EXPECT_EQ(pNewFirst->m_pNext, pNew);
+    EXPECT_EQ(pNewFirst->Next(), pNew);
     EXPECT_EQ(nDeleted, 2);
 
     // No view with the number, or nothing in the slot: -1, nothing changes.
     BareView unmatched;
     unmatched.m_byViewNo = 9;
     EXPECT_EQ(unmatched.ReplaceView(&pChain, window.wnd(), window.tip()), -1);
-    EXPECT_EQ(unmatched.m_pNext, nullptr);
+    EXPECT_EQ(unmatched.Next(), nullptr);
     CObjView* pEmpty = nullptr;
     EXPECT_EQ(unmatched.ReplaceView(&pEmpty, window.wnd(), window.tip()), -1);
     EXPECT_EQ(unmatched.ReplaceView(nullptr, window.wnd(), window.tip()), -1);
@@ -292,13 +293,13 @@ TEST(BaseView, MoveByMovesTheRectangleOneUnitLessThanTheOriginAlongTheChain) {
     BareView first(100, 50);
     first.m_rect = CRect(100, 50, 120, 60);
     auto* pTitle = new BareView(100, 50);
-    pTitle->m_nKind = 2;
+    ViewAccess::nKind(*pTitle) = 2;
     pTitle->m_rect = CRect(99, 49, 100, 50);
     auto* pLast = new BareView(100, 50);
     pLast->m_rect = CRect(100, 70, 110, 80);
-    first.m_pNext = pTitle;
-    pTitle->m_pNext = pLast;
-    for (CObjView* p = &first; p; p = p->m_pNext)
+    ViewAccess::pNext(first) = pTitle;
+    ViewAccess::pNext(*pTitle) = pLast;
+    for (CObjView* p = &first; p; p = p->Next())
         p->m_bChanged = 0;
 
     first.MoveBy(CPoint(11, 21), nullptr, nullptr, 1);
@@ -313,12 +314,12 @@ TEST(BaseView, MoveByMovesTheRectangleOneUnitLessThanTheOriginAlongTheChain) {
     EXPECT_EQ(pLast->m_ptOrigin, CPoint(111, 71));
     EXPECT_EQ(pLast->m_nOffsetX, 65535);
     EXPECT_EQ(pLast->m_nOffsetY, 19);
-    for (const CObjView* p = &first; p; p = p->m_pNext)
+    for (const CObjView* p = &first; p; p = p->Next())
         EXPECT_EQ(p->m_bChanged, 1);
 
     // A title view moves when forced.
     BareView title(100, 50);
-    title.m_nKind = 2;
+    ViewAccess::nKind(title) = 2;
     title.m_rect = CRect(99, 49, 100, 50);
     title.MoveBy(CPoint(-4, 6), nullptr, nullptr, 1);
     EXPECT_EQ(title.m_rect, CRect(94, 54, 95, 55));
@@ -342,13 +343,13 @@ TEST(BaseView, ToolsOfTheChainFollowTheViewRectangles) {
     first.m_rect = CRect(10, 20, 30, 40);
     auto* pSecond = new BareView(0, 0);
     pSecond->m_rect = CRect(50, 60, 70, 80);
-    first.m_pNext = pSecond;
+    ViewAccess::pNext(first) = pSecond;
 
     const int nBefore = window.tip()->GetToolCount();
     EXPECT_EQ(first.RegisterTool(window.wnd(), window.tip(), 5, nullptr), nBefore + 1);
     const CString csText = "second";
     EXPECT_EQ(pSecond->RegisterTool(window.wnd(), window.tip(), 6, &csText), nBefore + 2);
-    EXPECT_EQ(first.m_nToolId, 5u);
+    EXPECT_EQ(ViewAccess::nToolId(first), 5u);
     EXPECT_EQ(window.ToolText(5), "ZIZ Parameter View");
     EXPECT_EQ(window.ToolText(6), "second");
     EXPECT_EQ(window.ToolRect(5), CRect(10, 20, 30, 40));
@@ -384,11 +385,11 @@ TEST(BaseView, RegisterToolWithoutAWorkingControlLeavesTheViewWithoutTool) {
     ViewWindow window;
     BareView view;
     EXPECT_EQ(view.RegisterTool(window.wnd(), nullptr, 3, nullptr), 0);
-    EXPECT_EQ(view.m_nToolId, 0xFFFFFFFFu);
+    EXPECT_EQ(ViewAccess::nToolId(view), 0xFFFFFFFFu);
 
     CToolTipCtrl uncreated; // never created: every registration fails
     EXPECT_EQ(view.RegisterTool(window.wnd(), &uncreated, 3, nullptr), 0);
-    EXPECT_EQ(view.m_nToolId, 0xFFFFFFFFu);
+    EXPECT_EQ(ViewAccess::nToolId(view), 0xFFFFFFFFu);
 
     // Tool operations without a control do nothing.
     view.DelToolTips(window.wnd(), nullptr);
@@ -401,15 +402,15 @@ TEST(BaseView, ChainRectResetTrackingStyleAndParameterMatch) {
     first.m_rect = CRect(10, 10, 20, 20);
     auto* pSecond = new BareView(0, 0);
     pSecond->m_rect = CRect(30, 5, 40, 12);
-    first.m_pNext = pSecond;
+    ViewAccess::pNext(first) = pSecond;
     EXPECT_EQ(first.GetChainRect(CRect(0, 0, 1, 1)), CRect(0, 0, 40, 20));
     EXPECT_EQ(first.GetChainRect(CRect()), CRect(10, 5, 40, 20)); // an empty start adds nothing
 
-    first.m_bTracking = pSecond->m_bTracking = 1;
+    ViewAccess::bTracking(first) = ViewAccess::bTracking(*pSecond) = 1;
     first.m_bChanged = pSecond->m_bChanged = 0;
     first.ResetTracking();
-    for (const CObjView* p = &first; p; p = p->m_pNext) {
-        EXPECT_EQ(p->m_bTracking, 0);
+    for (const CObjView* p = &first; p; p = p->Next()) {
+        EXPECT_EQ(ViewAccess::bTracking(*p), 0);
         EXPECT_EQ(p->m_bChanged, 1);
     }
 
@@ -418,10 +419,10 @@ TEST(BaseView, ChainRectResetTrackingStyleAndParameterMatch) {
     EXPECT_EQ(pSecond->m_nStyle, 1u);
     EXPECT_EQ(pSecond->m_bChanged, 1);
 
-    first.m_byParId[0] = 1;
-    first.m_byParId[1] = 2;
-    first.m_byParId[2] = 3;
-    first.m_byParId[3] = 4;
+    ViewAccess::byParId(first)[0] = 1;
+    ViewAccess::byParId(first)[1] = 2;
+    ViewAccess::byParId(first)[2] = 3;
+    ViewAccess::byParId(first)[3] = 4;
     struct Case {
         BYTE by1, by2, by3;
         BOOL bMatch;
@@ -444,16 +445,16 @@ TEST(BaseView, NextTestStateSwitchesToTestModeAndUnitesTheChain) {
     first.m_rect = CRect(30, 30, 10, 10); // normalised before it is united
     auto* pSecond = new BareView(0, 0, &fSecond);
     pSecond->m_rect = CRect(40, 0, 50, 5);
-    first.m_pNext = pSecond;
+    ViewAccess::pNext(first) = pSecond;
     auto* pThird = new BareView(0, 0, nullptr);
     pThird->m_rect = CRect(0, 0, 1, 1);
-    pSecond->m_pNext = pThird;
+    ViewAccess::pNext(*pSecond) = pThird;
 
     EXPECT_EQ(first.NextTestState(nullptr, nullptr), CRect(0, 0, 50, 30));
     EXPECT_EQ(fFirst, 0.0f);
     EXPECT_EQ(fSecond, 0.0f);
-    for (const CObjView* p = &first; p; p = p->m_pNext) {
-        EXPECT_EQ(p->m_bTestMode, 1);
+    for (const CObjView* p = &first; p; p = p->Next()) {
+        EXPECT_EQ(ViewAccess::bTestMode(*p), 1);
         EXPECT_EQ(p->m_nFlags, 0x100u);
         EXPECT_EQ(p->m_bChanged, 1);
     }
@@ -462,7 +463,7 @@ TEST(BaseView, NextTestStateSwitchesToTestModeAndUnitesTheChain) {
 TEST(BaseView, DrawTrackerCrossesInvalidViewsWithTheWidePurplePen) {
     ViewWindow window;
     BareView view(20, 20);
-    view.m_nKind = 0;
+    ViewAccess::nKind(view) = 0;
     view.m_rect = CRect(20, 20, 60, 60);
 
     // Without the invalid flag nothing is drawn (no frame style either).
@@ -504,8 +505,8 @@ TEST(BaseView, DrawTrackerCrossesInvalidViewsWithTheWidePurplePen) {
     };
     for (const Case& c : {Case{4, 0, true}, Case{0, 1, true}, Case{0, 0, false}}) {
         window.Clear();
-        view.m_nKind = c.nKind;
-        view.m_bTracking = c.bTracking;
+        ViewAccess::nKind(view) = c.nKind;
+        ViewAccess::bTracking(view) = c.bTracking;
         EXPECT_EQ(view.DrawTracker(c.bContext ? window.dc() : nullptr), 1);
         EXPECT_EQ(window.Inked(CRect(0, 0, 100, 100)), 0) << c.nKind << c.bTracking;
     }
@@ -536,10 +537,10 @@ TEST(BaseView, HighlightTintsTheSelectedViewsBySrcAnd) {
         window.dc()->FillSolidRect(20, 20, 20, 10, crUnder);
         BareView view(20, 20);
         view.m_rect = CRect(20, 20, 40, 30);
-        view.m_byParId[0] = 1;
-        view.m_byParId[1] = 2;
-        view.m_byParId[2] = 3;
-        view.m_nKind = c.nKind;
+        ViewAccess::byParId(view)[0] = 1;
+        ViewAccess::byParId(view)[1] = 2;
+        ViewAccess::byParId(view)[2] = 3;
+        ViewAccess::nKind(view) = c.nKind;
         view.m_nFlags = 0x100; // not waiting
         view.Highlight(window.dc(), crTint, c.sel);
         const COLORREF crExpected = c.bTinted ? (crUnder & crTint) : crUnder;
@@ -556,7 +557,7 @@ TEST(BaseView, HighlightTintsTheSelectedViewsBySrcAnd) {
     auto* pSecond = new BareView(0, 0);
     pSecond->m_rect = CRect(50, 50, 60, 55);
     pSecond->m_nFlags = 0;
-    first.m_pNext = pSecond;
+    ViewAccess::pNext(first) = pSecond;
     first.Highlight(window.dc(), crTint, Selector(255, 255, 255, "", 0, 0));
     EXPECT_TRUE(window.AllOf(CRect(0, 0, 10, 10), crTint));
     EXPECT_TRUE(window.AllOf(CRect(50, 50, 60, 55), crTint));

@@ -3,6 +3,7 @@
 // table names, key numbers and lengths, and records whose texts fill their fields without a NUL,
 // which the database library itself never writes.
 #include "TextViewSupport.h"
+#include "ViewAccess.h"
 
 #include <DerOde.h>
 
@@ -182,7 +183,7 @@ TEST_F(DescriptionCalls, TextModeLooksUpTheTypeThenItsAlternativeDescription) {
     EXPECT_EQ(g_aCalls[2].csTable, "KIVDES");
     const BYTE abyKey[22] = {'P', 'a', 'c', 'k', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 5, 0, 6, 0, 0, 0};
     EXPECT_EQ(g_aCalls[2].abyKey, std::vector<BYTE>(abyKey, abyKey + 22));
-    EXPECT_EQ(Str(view.m_csLead), "Short");
+    EXPECT_EQ(Str(ViewAccess::csLead(view)), "Short");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ViewWindow.h"
 
 #include "../ri32/Scratch.h"
+#include "ViewAccess.h"
 
 #include <DerOde.h>
 
@@ -161,10 +162,10 @@ TEST_F(Descriptions, MarkedLeadAndTrailShowTheDescription) {
     DERODEECT obj = Parameter("CaseCtl-2", 2, 1);
     SetField(obj.szTrailText, szUseDescription);
     ASSERT_EQ(view.SetViewData(obj), 1);
-    EXPECT_EQ(view.m_bLeadDesc, 1);
-    EXPECT_EQ(view.m_bTrailDesc, 1);
-    EXPECT_EQ(Str(view.m_csLead), "Defrost"); // no blank added to a description
-    EXPECT_EQ(Str(view.m_csTrail), " Defrost");
+    EXPECT_EQ(ViewAccess::bLeadDesc(view), 1);
+    EXPECT_EQ(ViewAccess::bTrailDesc(view), 1);
+    EXPECT_EQ(Str(ViewAccess::csLead(view)), "Defrost"); // no blank added to a description
+    EXPECT_EQ(Str(ViewAccess::csTrail(view)), " Defrost");
 
     DERODEECT back;
     InitDerOde(back);
@@ -181,7 +182,7 @@ TEST_F(Descriptions, MissingDescriptionLeavesTheValueWithoutLead) {
     SetField(obj.szTrailText, szUseDescription);
     ASSERT_EQ(view.SetViewData(obj), 1);
     fCell = 42.0f;
-    EXPECT_EQ(Str(view.m_csLead + view.FormatValue() + view.m_csTrail), "42 ");
+    EXPECT_EQ(Str(ViewAccess::csLead(view) + view.FormatValue() + ViewAccess::csTrail(view)), "42 ");
 }
 
 TEST_F(Descriptions, TextModeRefetchesPreferringTheAlternative) {
@@ -207,8 +208,8 @@ TEST_F(Descriptions, TextModeRefetchesPreferringTheAlternative) {
         CString csName = "CaseCtl-2";
         CString csSysAdr = c.szSysAdr;
         view.SetTextMode(c.bOn, &csName, &csSysAdr);
-        EXPECT_EQ(Str(view.m_csLead), c.szLead) << c.szWhat;
-        EXPECT_EQ(Str(view.m_csTrail), " " + std::string(c.szLead)) << c.szWhat;
+        EXPECT_EQ(Str(ViewAccess::csLead(view)), c.szLead) << c.szWhat;
+        EXPECT_EQ(Str(ViewAccess::csTrail(view)), " " + std::string(c.szLead)) << c.szWhat;
     }
 }
 
@@ -229,9 +230,9 @@ TEST_F(Descriptions, TextModeLeavesFixedTextsAndReachesTheWholeChain) {
     CString csName = "CaseCtl-2";
     CString csSysAdr = "001:006";
     pFirst->SetTextMode(1, &csName, &csSysAdr);
-    EXPECT_EQ(Str(pFirst->m_csLead), "Fixed ");
-    EXPECT_EQ(Str(pFirst->m_csTrail), " unit");
-    EXPECT_EQ(Str(pSecond->m_csLead), "Suct.");
+    EXPECT_EQ(Str(ViewAccess::csLead(*pFirst)), "Fixed ");
+    EXPECT_EQ(Str(ViewAccess::csTrail(*pFirst)), " unit");
+    EXPECT_EQ(Str(ViewAccess::csLead(*pSecond)), "Suct.");
 }
 
 // Three description leads of different widths: every value sits at the same column, the longest
@@ -256,7 +257,7 @@ TEST_F(Descriptions, ValuesBehindDescriptionsShareOneColumn) {
         SetField(obj.szTrailText, "C");
         obj.crText = RGB(0, 0, 160);
         ASSERT_EQ(apViews[i]->SetViewData(obj), 1);
-        ASSERT_EQ(Str(apViews[i]->m_csLead), aParameters[i].szLead);
+        ASSERT_EQ(Str(ViewAccess::csLead(*apViews[i])), aParameters[i].szLead);
         apViews[i]->m_nFlags &= ~nViewWaiting;
         afCells[i] = static_cast<float>(i) + 0.5f;
         if (i > 0) {
@@ -272,12 +273,13 @@ TEST_F(Descriptions, ValuesBehindDescriptionsShareOneColumn) {
 
     const int nColumn = 10 + nMaxLead + 5;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(apViews[i]->m_sizeMaxLead.cx, nMaxLead + 5) << i;
+        EXPECT_EQ(ViewAccess::sizeMaxLead(*apViews[i]).cx, nMaxLead + 5) << i;
         const CString csValue = apViews[i]->FormatValue() + " C";
-        const CSize szLine = Measure(window.dc(), "MS Sans Serif", 80, apViews[i]->m_csLead + csValue);
+        const CSize szLine =
+            Measure(window.dc(), "MS Sans Serif", 80, ViewAccess::csLead(*apViews[i]) + csValue);
         EXPECT_EQ(apViews[i]->m_rect.Width(), szLine.cx + nMaxLead + 5 - anLeadWidth[i]) << i;
         const int y = 20 + i * 30;
-        WriteLike(reference.dc(), *apViews[i], CPoint(10, y), apViews[i]->m_csLead);
+        WriteLike(reference.dc(), *apViews[i], CPoint(10, y), ViewAccess::csLead(*apViews[i]));
         WriteLike(reference.dc(), *apViews[i], CPoint(nColumn, y), csValue);
     }
     for (int y = 0; y < ViewWindow::nHeight; ++y) {

@@ -133,8 +133,8 @@ TEST_F(Drawing, StateSymbolsAsTheFlagsChoose) {
         if (c.bViews) {
             pParmView = MakeTwoViewParmView(60, 60);
             // The views have their value and wait no more.
-            for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext) {
-                *pView->m_pValue = 1.0f;
+            for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->Next()) {
+                *pView->Cell() = 1.0f;
                 pView->m_nFlags = 0x100;
             }
         } else {
@@ -210,7 +210,7 @@ TEST_F(Drawing, WhatAChangedParameterViewDrawsLiesInItsInvalidRectangle) {
 
 TEST_F(Drawing, ASelectedParameterViewIsTintedUnderItsViews) {
     CParmViewCoordinator* pParmView = MakeTwoViewParmView(60, 60);
-    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext)
+    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->Next())
         pView->m_nFlags = 0x100;
     pParmView->m_nFlags = 0x120; // selected, small, not waiting: the views draw (nothing, no value yet)
     ASSERT_EQ(DrawAll(), 1);
@@ -229,7 +229,7 @@ TEST_F(Drawing, ASelectedParameterViewIsTintedUnderItsViews) {
     // Waiting with a picture: no symbol for the parameter view, but each waiting view shows its own.
     Clear();
     pParmView->m_nFlags = 0x102;
-    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext)
+    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->Next())
         pView->m_nFlags = 0x102;
     Head().RedrawObj(&wnd);
     ASSERT_EQ(DrawAll(), 1);
@@ -250,7 +250,7 @@ TEST_F(Drawing, ASelectedParameterViewFarLargerThanTheWindowIsTintedWhereTheWind
     ASSERT_GT(Add(distant, key), 0);
     CParmViewCoordinator* pParmView = Find(key);
     ASSERT_NE(pParmView, nullptr);
-    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->m_pNext)
+    for (CObjView* pView = pParmView->m_pFirstView; pView; pView = pView->Next())
         pView->m_nFlags = 0x100;
     pParmView->m_nFlags = 0x120; // selected, small, not waiting
     ASSERT_EQ(DrawAll(), 1);
@@ -490,8 +490,8 @@ TEST_F(Drawing, APictureOfASampleMimic) {
     CParmViewCoordinator* pCase = FirstParmView();
     const float afValues[] = {1.0f, 4.2f, -12.5f};
     int i = 0;
-    for (CObjView* pView = pCase->m_pFirstView; pView; pView = pView->m_pNext, ++i) {
-        *pView->m_pValue = afValues[i];
+    for (CObjView* pView = pCase->m_pFirstView; pView; pView = pView->Next(), ++i) {
+        *pView->Cell() = afValues[i];
         pView->m_nFlags = 0x100;
     }
     pCase->m_nFlags = 0x100;
@@ -513,8 +513,8 @@ TEST_F(Drawing, APictureOfASampleMimic) {
     for (const Other& o : aOthers) {
         CParmViewCoordinator* p = MakeTwoViewParmView(o.x, o.y, o.szSysAdr);
         ASSERT_NE(p, nullptr);
-        for (CObjView* pView = p->m_pFirstView; pView; pView = pView->m_pNext) {
-            *pView->m_pValue = 1.0f;
+        for (CObjView* pView = p->m_pFirstView; pView; pView = pView->Next()) {
+            *pView->Cell() = 1.0f;
             pView->m_nFlags = 0x100;
         }
         p->m_nFlags = o.nFlags;

@@ -54,7 +54,7 @@ public:
 // The views of a parameter view's chain, first to last (the title view not among them).
 inline std::vector<CObjView*> ViewsOf(const CParmViewCoordinator& parmView) {
     std::vector<CObjView*> views;
-    for (CObjView* p = parmView.m_pFirstView; p; p = p->m_pNext)
+    for (CObjView* p = parmView.m_pFirstView; p; p = p->Next())
         views.push_back(p);
     return views;
 }

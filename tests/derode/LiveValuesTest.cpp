@@ -2,6 +2,7 @@
 // resets and marks, the dead band, the rectangles to repaint around drawing, values read back in
 // the host's form, and a chain of ten thousand controllers walked by every operation.
 #include "LiveMimic.h"
+#include "ViewAccess.h"
 
 #include <bit>
 #include <cmath>
@@ -122,14 +123,14 @@ TEST_F(LiveValues, AValueForAnUnknownControllerOrParameter) {
     Draw(head, wnd);
 
     EXPECT_TRUE(head.UpdateZIZParameter(ParId("009:009", 1), 5.0f).IsRectNull());
-    EXPECT_EQ(*pView->m_pValue, -1e8f);
+    EXPECT_EQ(*pView->Cell(), -1e8f);
     EXPECT_EQ(pView->m_nFlags, 0x102u);
     EXPECT_TRUE(head.GetInvalidRect().IsRectNull());
 
     // A parameter its owner does not have: nothing is stored, yet flags 0 reach the owner's
     // parameter views, which stop waiting and are marked.
     EXPECT_TRUE(head.UpdateZIZParameter(ParId("001:001", 9), 5.0f).IsRectNull());
-    EXPECT_EQ(*pView->m_pValue, -1e8f);
+    EXPECT_EQ(*pView->Cell(), -1e8f);
     EXPECT_EQ(ChainReader::FirstUpdate(head), 1);
     EXPECT_EQ(ElementReader::First(head)->m_nFlags, 0x100) << "no longer waiting";
     EXPECT_FALSE(head.GetInvalidRect().IsRectNull());
@@ -204,7 +205,7 @@ TEST_F(LiveValues, AValueInsideTheDeadBandIsNotStoredButMarksTheParameterViews) 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.fValue);
         EXPECT_EQ(head.UpdateZIZParameter(ParId("001:001", 1), step.fValue).IsRectNull(), !step.bRectangle);
-        EXPECT_EQ(*pView->m_pValue, step.fCell);
+        EXPECT_EQ(*pView->Cell(), step.fCell);
         EXPECT_FALSE(head.GetInvalidRect().IsRectNull()) << "the marks are set all the same";
     }
 }
@@ -310,7 +311,7 @@ TEST_F(LiveValues, GetParameterDataWritesByTheViewsTypeByte) {
         SCOPED_TRACE(std::to_string(c.byType) + " " + std::to_string(c.fCell));
         CDerOdeect head(&wnd);
         AddViews(head, Coord("001:001", 0), 0, {1}, c.byType);
-        *ElementReader::First(head)->m_pFirstView->m_pValue = c.fCell;
+        *ElementReader::First(head)->m_pFirstView->Cell() = c.fCell;
         KIVVAL value;
         const std::uint32_t nBefore = 0xA5A5A5A5;
         std::memcpy(&value, &nBefore, sizeof value);
@@ -344,12 +345,12 @@ TEST_F(LiveValues, GetParameterDataFindsParametersOfTheListShownByOtherThanPictu
     EXPECT_EQ(head.GetParameterData(ParId("009:009", 1), value), 0);
 
     // Picture views (kind 3) are passed over: the next view of the parameter answers, with its type.
-    views[1]->m_nKind = nKindPicture;
+    ViewAccess::nKind(*views[1]) = nKindPicture;
     value.fVal = 0;
     EXPECT_EQ(head.GetParameterData(ParId("001:001", 2), value), 1);
     EXPECT_EQ(value.fVal, 2.5f);
     // A parameter in the list shown only by picture views has no value for the host.
-    views[0]->m_nKind = nKindPicture;
+    ViewAccess::nKind(*views[0]) = nKindPicture;
     EXPECT_EQ(head.GetParameterData(ParId("001:001", 1), value), 0);
 }
 

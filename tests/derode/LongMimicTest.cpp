@@ -65,7 +65,7 @@ TEST_F(LongMimic, EveryWalkReachesTheLastParameterViewOfTheLastElement) {
     EXPECT_EQ(Head().GetViewParameters(back, csLastAddress), 1);
     DERODEECT replacement = TextViewDescription("CaseCtl-2", "Page1", 1, "Air");
     EXPECT_EQ(Head().ModifyView(replacement, csLastAddress), 0);
-    EXPECT_EQ(pFirstOfLast->m_pFirstView->m_nKind, 1);
+    EXPECT_EQ(pFirstOfLast->m_pFirstView->Kind(), 1);
     Head().SetViewFrame(1, "", "");
     EXPECT_EQ(pFirstOfLast->m_pFirstView->m_nStyle, 1u);
 }

@@ -45,7 +45,7 @@ inline std::vector<CParmViewCoordinator*> AllParmViews(const CDerOdeect& head) {
 
 inline int ViewCount(const CParmViewCoordinator* pParmView) {
     int n = 0;
-    for (const CObjView* p = pParmView ? pParmView->m_pFirstView : nullptr; p; p = p->m_pNext)
+    for (const CObjView* p = pParmView ? pParmView->m_pFirstView : nullptr; p; p = p->Next())
         ++n;
     return n;
 }

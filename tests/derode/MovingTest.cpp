@@ -7,6 +7,7 @@
 #include "ParmTitleView.h"
 #include "ParmViewCoordinator.h"
 #include "PictureView.h"
+#include "ViewAccess.h"
 
 #include <DerOde.h>
 
@@ -42,7 +43,7 @@ struct Geometry {
 Geometry GeometryOf(const CParmViewCoordinator& parmView) {
     Geometry g{
         parmView.m_rect, parmView.m_nPosX, parmView.m_nPosY, parmView.m_pTitleView->m_ptOrigin, {}, {}, {}};
-    for (const CObjView* p = parmView.m_pFirstView; p; p = p->m_pNext) {
+    for (const CObjView* p = parmView.m_pFirstView; p; p = p->Next()) {
         g.viewRects.push_back(p->m_rect);
         g.viewOrigins.push_back(p->m_ptOrigin);
         g.viewOffsets.emplace_back(p->m_nOffsetX, p->m_nOffsetY);
@@ -462,7 +463,7 @@ TEST_F(Mouse, TheSwitchesChooseWhatADragMoves) {
     before = GeometryOf(*pView);
     EXPECT_EQ(Drag(CPoint(85, 55), CPoint(95, 65)), 1);
     EXPECT_EQ(pView->m_nPosX, before.nPosX);
-    EXPECT_EQ(pView->m_pFirstView->m_pNext->m_rect, before.viewRects[1] + CPoint(10, 10));
+    EXPECT_EQ(pView->m_pFirstView->Next()->m_rect, before.viewRects[1] + CPoint(10, 10));
 
     // Neither: the press is not taken and the drag stays in the queue for the host.
     Head().SetMoveViews(0);
@@ -491,7 +492,7 @@ TEST_F(Mouse, EscapeHalfWayCancelsADrag) {
         ExpectUnmoved(before, GeometryOf(*pView));
         EXPECT_EQ(pView->m_nFlags & nMoved, 0u);
         EXPECT_EQ(pView->m_bMoving, 0);
-        EXPECT_EQ(pView->m_pFirstView->m_bTracking, 0);
+        EXPECT_EQ(ViewAccess::bTracking(*pView->m_pFirstView), 0);
     }
 }
 
@@ -527,7 +528,7 @@ TEST_P(MouseViewDrag, ADroppedViewStaysInsideItsParameterViewAndSnapsToTheGrid) 
     ASSERT_EQ(Head().SetLogicRatio(c.fRatio, c.fRatio), 1);
     Head().NewScrollPos(c.ptScroll);
     Draw();
-    CObjView* pDragged = c.byViewNo == 1 ? pView->m_pFirstView : pView->m_pFirstView->m_pNext;
+    CObjView* pDragged = c.byViewNo == 1 ? pView->m_pFirstView : pView->m_pFirstView->Next();
     ASSERT_EQ((pDragged->m_nFlags & 0x1) != 0, c.bSnap);
     const Geometry before = GeometryOf(*pView);
     const CRect rcBefore = pDragged->m_rect;
@@ -548,7 +549,7 @@ TEST_P(MouseViewDrag, ADroppedViewStaysInsideItsParameterViewAndSnapsToTheGrid) 
     EXPECT_EQ(pDragged->m_rect, CRect(pDragged->m_ptOrigin + c.expected, rcBefore.Size())) << "size kept";
     EXPECT_EQ(pDragged->m_ptOrigin, before.viewOrigins[c.byViewNo - 1u]);
     EXPECT_EQ(ReportedOffsets(c.byViewNo), c.expected);
-    EXPECT_EQ(pDragged->m_bTracking, 0);
+    EXPECT_EQ(ViewAccess::bTracking(*pDragged), 0);
     // The parameter view keeps its place, and so does its title view; its rectangle holds the views.
     EXPECT_EQ(pView->m_nPosX, before.nPosX);
     EXPECT_EQ(pView->m_nPosY, before.nPosY);
@@ -590,7 +591,7 @@ TEST_F(Mouse, APictureViewMovesOnlyWithItsParameterView) {
 
     EXPECT_EQ(Drag(CPoint(100, 80), CPoint(130, 100)), 0) << "only the picture is there";
     ExpectUnmoved(before, GeometryOf(*pView));
-    EXPECT_EQ(pPicture->m_bTracking, 0);
+    EXPECT_EQ(ViewAccess::bTracking(*pPicture), 0);
 
     // With its parameter view it goes along, origin and all.
     Head().SetMoveParmView(1);
@@ -605,7 +606,7 @@ TEST_F(Mouse, APressOnAPictureGoesOnToTheViewsBehindIt) {
     // picture can be, with the second view on its right half.
     CParmViewCoordinator* pView = MakeParmView("001:001", 100, 80, {{0, 0}, {8, 0}});
     CObjView* pPicture = pView->m_pFirstView;
-    pPicture->m_nKind = nKindPicture;
+    ViewAccess::nKind(*pPicture) = nKindPicture;
     Head().SetMoveViews(1);
     const Geometry before = GeometryOf(*pView);
 
@@ -613,7 +614,7 @@ TEST_F(Mouse, APressOnAPictureGoesOnToTheViewsBehindIt) {
     ExpectUnmoved(before, GeometryOf(*pView));
     EXPECT_EQ(Drag(CPoint(110, 83), CPoint(140, 103)), 1);
     EXPECT_EQ(pPicture->m_rect, before.viewRects[0]);
-    EXPECT_EQ(pView->m_pFirstView->m_pNext->m_rect, before.viewRects[1] + CPoint(30, 20));
+    EXPECT_EQ(pView->m_pFirstView->Next()->m_rect, before.viewRects[1] + CPoint(30, 20));
 }
 
 // ---- The host's calls during a drag ---------------------------------------------------------------
@@ -771,9 +772,9 @@ TEST_F(Mouse, TestSequencesStepEveryViewOrAboutOneParameterViewInFive) {
     EXPECT_EQ(Head().TestViewSequences(&wnd, 0), rcAll);
     for (CParmViewCoordinator* p : all) {
         EXPECT_EQ(p->m_bChanged, p->m_pFirstView ? 1 : 0);
-        for (CObjView* pObj = p->m_pFirstView; pObj; pObj = pObj->m_pNext) {
-            EXPECT_EQ(pObj->m_bTestMode, 1);
-            EXPECT_EQ(*pObj->m_pValue, 0.0f);
+        for (CObjView* pObj = p->m_pFirstView; pObj; pObj = pObj->Next()) {
+            EXPECT_EQ(ViewAccess::bTestMode(*pObj), 1);
+            EXPECT_EQ(*pObj->Cell(), 0.0f);
         }
     }
 

@@ -1,6 +1,7 @@
 // Parameter coordinates and flags on a mimic: counting, the walk, deleting parameter views and the
 // controllers they leave empty, titles, and the end states of parameter-view and parameter flags.
 #include "LiveMimic.h"
+#include "ViewAccess.h"
 
 #include <cmath>
 #include <string>
@@ -366,14 +367,14 @@ TEST_F(ParmCoords, WaitingParameterViewFlagsEmptyTheViewsUnlessInWarningAndError
         }
         const std::vector<CObjView*> views = ViewsOf(*ElementReader::First(head));
         for (CObjView* pView : views)
-            pView->m_bTestMode = 1;
+            ViewAccess::bTestMode(*pView) = 1;
 
         EXPECT_EQ(head.SetParmCoordFlags(coord, 0x2), 0u);
         EXPECT_EQ(head.GetParmCoordFlags(coord), c.nFlagsAfter);
         for (CObjView* pView : views) {
-            EXPECT_EQ(*pView->m_pValue == -1e8f, c.bEmptied);
+            EXPECT_EQ(*pView->Cell() == -1e8f, c.bEmptied);
             EXPECT_EQ(pView->m_nFlags, c.bEmptied ? 0x102u : 0x100u);
-            EXPECT_EQ(pView->m_bTestMode, c.bEmptied ? 0 : 1);
+            EXPECT_EQ(ViewAccess::bTestMode(*pView), c.bEmptied ? 0 : 1);
         }
         EXPECT_EQ(ElementReader::First(head)->m_pTitleView->m_nFlags, 0x100u) << "not in the chain of views";
     }
@@ -416,19 +417,19 @@ TEST_F(ParmCoords, ParameterFlagsEndInTheirStates) {
         const std::vector<CObjView*> views = ViewsOf(*ElementReader::First(head));
         ASSERT_EQ(views.size(), 3u);
         for (CObjView* pView : views)
-            pView->m_bTestMode = 1;
+            ViewAccess::bTestMode(*pView) = 1;
 
         EXPECT_EQ(head.SetParmFlags(ParId("001:001", 1), c.nFlags), 0u);
         for (CObjView* pView : {views[0], views[2]}) {
-            EXPECT_EQ(*pView->m_pValue, c.fCell);
+            EXPECT_EQ(*pView->Cell(), c.fCell);
             EXPECT_EQ(pView->m_nFlags, c.nView);
             EXPECT_EQ(pView->m_nStyle, c.nStyle);
-            EXPECT_EQ(pView->m_bTestMode, c.bTestMode);
+            EXPECT_EQ(ViewAccess::bTestMode(*pView), c.bTestMode);
         }
         EXPECT_EQ(head.GetParmFlags(ParId("001:001", 1)), c.nGet);
         EXPECT_EQ(ElementReader::First(head)->m_nFlags, c.nParmView);
         // Parameter 2 and the title view keep what they had.
-        EXPECT_EQ(*views[1]->m_pValue, 7.0f);
+        EXPECT_EQ(*views[1]->Cell(), 7.0f);
         EXPECT_EQ(views[1]->m_nFlags, 0x100u);
         EXPECT_EQ(head.GetParmFlags(ParId("001:001", 2)), 0x100);
         EXPECT_EQ(ElementReader::First(head)->m_pTitleView->m_nFlags, 0x100u);
@@ -527,7 +528,7 @@ TEST_F(ParmCoords, SettingFlagsMarksTheChainFromTheControllerThatTookThem) {
     EXPECT_EQ(head.SetParmFlags(id, 0x20), 0u);
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, true}));
     EXPECT_EQ(pView->m_nFlags, 0x100u);
-    EXPECT_EQ(*pView->m_pValue, 1.0f);
+    EXPECT_EQ(*pView->Cell(), 1.0f);
 
     ClearMarks(head);
     EXPECT_EQ(head.SetParmCoordFlags(Coord("001:003", 0), 0x40), 0u);

@@ -248,14 +248,14 @@ TEST_F(ParmViewCoordinator, MarkForRedrawReachesEveryViewAndTitleViewOfTheList) 
     for (CParmViewCoordinator* p = pFirst.get(); p; p = p->m_pNext) {
         p->m_bChanged = 0;
         p->m_pTitleView->m_bChanged = 0;
-        for (CObjView* v = p->m_pFirstView; v; v = v->m_pNext)
+        for (CObjView* v = p->m_pFirstView; v; v = v->Next())
             v->m_bChanged = 0;
     }
     pFirst->MarkForRedraw(m_window.wnd());
     for (const CParmViewCoordinator* p = pFirst.get(); p; p = p->m_pNext) {
         EXPECT_EQ(p->m_bChanged, 1);
         EXPECT_EQ(p->m_pTitleView->m_bChanged, 1);
-        for (const CObjView* v = p->m_pFirstView; v; v = v->m_pNext)
+        for (const CObjView* v = p->m_pFirstView; v; v = v->Next())
             EXPECT_EQ(v->m_bChanged, 1);
     }
 }

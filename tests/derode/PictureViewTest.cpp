@@ -11,6 +11,7 @@
 #include "PicturePatterns.h"
 #include "PictureWindow.h"
 #include "TestDirectory.h"
+#include "ViewAccess.h"
 
 #include <PictureView.h>
 
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(PictureView, ANewViewHasNoPictureAndTheUnitRectangleAtItsOrigin) {
     CApplPicView view(10, 20, nullptr);
-    EXPECT_EQ(view.m_nKind, 3);
+    EXPECT_EQ(view.Kind(), 3);
     EXPECT_EQ(view.GetPictureFile(), "");
     EXPECT_EQ(view.m_rect, CRect(10, 20, 11, 21));
     EXPECT_EQ(view.AddToolTip(nullptr, nullptr, 7, nullptr), 0);
@@ -123,7 +124,7 @@ TEST_F(PictureView, TheRectangleFollowsThePicture) {
 
     // An empty name releases the picture.
     EXPECT_EQ(view.SetPictureFile(""), 1);
-    EXPECT_EQ(view.m_Picture.GetWidth(), 0);
+    EXPECT_EQ(ViewAccess::Picture(view).GetWidth(), 0);
     EXPECT_EQ(view.m_rect, CRect(10, 20, 11, 21));
 
     CApplPicView fresh(3, 4, nullptr);
@@ -146,7 +147,7 @@ TEST_F(PictureView, NamesThatCouldLeaveThePictureDirectoryAreNeverOpened) {
         ASSERT_EQ(view.SetPictureFile("w40h30.bmp"), 1);
         EXPECT_EQ(view.SetPictureFile(name.c_str()), 1) << name;
         EXPECT_EQ(view.GetPictureFile(), name.c_str());
-        EXPECT_EQ(view.m_Picture.GetWidth(), 40) << name << ": the picture held stays";
+        EXPECT_EQ(ViewAccess::Picture(view).GetWidth(), 40) << name << ": the picture held stays";
         EXPECT_EQ(view.m_rect, CRect(0, 0, 40, 30)) << name;
     }
     fs::remove_all(outside);
@@ -229,7 +230,7 @@ TEST_F(PictureView, OnATrueColourDisplayTheWholePictureSitsOnTheRectangle) {
     ASSERT_EQ(PlatformGetDisplayMode(), PLATFORM_DISPLAY_TRUECOLOR);
     CApplPicView view(10, 20, nullptr);
     ASSERT_EQ(view.SetPictureFile("w40h30.bmp"), 1);
-    ASSERT_NE(view.m_Picture.GetBitmap(), nullptr);
+    ASSERT_NE(ViewAccess::Picture(view).GetBitmap(), nullptr);
     Canvas canvas(80, 80, PictureWindow::crPaper);
     VIEWSELECT sel;
     std::memset(&sel, 0xFF, sizeof sel);
@@ -248,7 +249,7 @@ TEST_F(PictureView, OnAPaletteDisplayThePictureIsAnchoredAtTheContextsOrigin) {
     {
         CApplPicView view(10, 20, nullptr);
         ASSERT_EQ(view.SetPictureFile("w40h30.bmp"), 1);
-        CDIB* pDib = view.m_Picture.GetDib();
+        CDIB* pDib = ViewAccess::Picture(view).GetDib();
         ASSERT_NE(pDib, nullptr) << "the palette path";
         PictureWindow window;
         const BYTE byPaper = window.IndexAt(0, 0);
@@ -267,8 +268,8 @@ TEST_F(PictureView, OnAPaletteDisplayThePictureIsAnchoredAtTheContextsOrigin) {
         // A 24-bit picture is refused by the palette path and shown as a bitmap.
         bitmap_files::Write24((PictureDirectory() / "static24.bmp").string(), 30, 20, StaticPattern);
         ASSERT_EQ(view.SetPictureFile("static24.bmp"), 1);
-        EXPECT_EQ(view.m_Picture.GetDib(), nullptr);
-        EXPECT_NE(view.m_Picture.GetBitmap(), nullptr);
+        EXPECT_EQ(ViewAccess::Picture(view).GetDib(), nullptr);
+        EXPECT_NE(ViewAccess::Picture(view).GetBitmap(), nullptr);
         EXPECT_EQ(view.m_rect, CRect(10, 20, 40, 40));
     }
     PlatformSetDisplayMode(PLATFORM_DISPLAY_TRUECOLOR);
@@ -306,8 +307,8 @@ TEST_F(PicturePages, AKindThreeDescriptionMakesAPictureViewWithoutValueCell) {
     ASSERT_NE(pParmView, nullptr);
     const CObjView* pView = pParmView->m_pFirstView;
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->m_nKind, 3);
-    EXPECT_EQ(pView->m_pValue, nullptr);
+    EXPECT_EQ(pView->Kind(), 3);
+    EXPECT_EQ(pView->Cell(), nullptr);
     EXPECT_EQ(pParmView->m_bHasPicture, 1);
     EXPECT_EQ(ViewsReader::ParIds(Head()).GetSize(), 0) << "a picture registers no parameter";
     EXPECT_EQ(pView->m_rect, CRect(10, 10, 50, 40));
@@ -391,7 +392,7 @@ TEST_F(PicturePages, APageThatStartsWithAnotherKindTakesNoPicture) {
     EXPECT_EQ(Head().SetApplPicFile(key, "w20h10.bmp"), 0);
     EXPECT_EQ(pParmView->m_bHasPicture, 0);
     EXPECT_EQ(Head().GetApplPicFile(key), "") << "the first view has no file";
-    EXPECT_EQ(pParmView->m_pFirstView->m_pNext->GetPictureFile(), "w40h30.bmp") << "never asked";
+    EXPECT_EQ(pParmView->m_pFirstView->Next()->GetPictureFile(), "w40h30.bmp") << "never asked";
 }
 
 // ---- The picture directory ---------------------------------------------------------------------------
@@ -415,7 +416,7 @@ void ReadTheDirectoryOnce() {
     const auto widthOf = [](const char* szName) {
         CApplPicView view(0, 0, nullptr);
         view.SetPictureFile(szName);
-        return view.m_Picture.GetWidth();
+        return ViewAccess::Picture(view).GetWidth();
     };
     point("");
     widthOf("p.bmp");

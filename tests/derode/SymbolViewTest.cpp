@@ -3,6 +3,7 @@
 #include "ViewWindow.h"
 
 #include "SymbolView.h"
+#include "ViewAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST_F(SymbolView, WithoutAValueCellNoSymbolIsChosen) {
     ASSERT_EQ(view.SetViewData(obj), 1);
     view.RecalcSize(m_window.wnd());
     view.DrawView(m_window.dc());
-    EXPECT_EQ(view.m_nCurSymbol, -1);
+    EXPECT_EQ(ViewAccess::nCurSymbol(view), -1);
     EXPECT_EQ(m_window.Inked(CRect(0, 0, ViewWindow::nWidth, ViewWindow::nHeight)), 0);
 }
 
@@ -121,13 +122,13 @@ TEST_F(SymbolView, TheTestSequenceRunsThroughTheLeadingNamedEntries) {
     const char* drawn[] = {"vwred", "vwgreen", nullptr};
     for (const int nExpected : expected) {
         EXPECT_EQ(view.NextTestState(nullptr, nullptr), CRect(10, 10, 26, 26));
-        EXPECT_EQ(view.m_nCurSymbol, nExpected);
+        EXPECT_EQ(ViewAccess::nCurSymbol(view), nExpected);
         EXPECT_EQ(fCell, 0.0f);
-        EXPECT_EQ(view.m_bTestMode, 1);
+        EXPECT_EQ(ViewAccess::bTestMode(view), 1);
         fCell = 2.0f; // the live value does not count in test mode
         m_window.Clear();
         view.DrawView(m_window.dc());
-        EXPECT_EQ(view.m_nCurSymbol, nExpected);
+        EXPECT_EQ(ViewAccess::nCurSymbol(view), nExpected);
         const char* szDrawn = drawn[nExpected < 0 ? 2 : nExpected];
         if (szDrawn) {
             EXPECT_TRUE(m_window.AllOf(view.m_rect, Colour(szDrawn)));
@@ -149,10 +150,10 @@ TEST_F(SymbolView, TheTestSequenceRunsThroughTheLeadingNamedEntries) {
     ASSERT_EQ(full.SetViewData(all), 1);
     for (int i = 0; i < 8; ++i) {
         full.NextTestState(nullptr, nullptr);
-        EXPECT_EQ(full.m_nCurSymbol, i);
+        EXPECT_EQ(ViewAccess::nCurSymbol(full), i);
     }
     full.NextTestState(nullptr, nullptr);
-    EXPECT_EQ(full.m_nCurSymbol, -1);
+    EXPECT_EQ(ViewAccess::nCurSymbol(full), -1);
 }
 
 TEST_F(SymbolView, RecalcSizeFollowsTheSmallFlagAlongTheChain) {
@@ -161,7 +162,7 @@ TEST_F(SymbolView, RecalcSizeFollowsTheSmallFlagAlongTheChain) {
     auto* pSecond = new CSymbolView(5, 6, nullptr);
     pSecond->m_rect = CRect(50, 60, 51, 61);
     pSecond->m_nFlags = 0x002;
-    first.m_pNext = pSecond;
+    ViewAccess::pNext(first) = pSecond;
     first.RecalcSize(m_window.wnd());
     EXPECT_EQ(first.m_rect, CRect(5, 6, 21, 22));
     EXPECT_EQ(pSecond->m_rect, CRect(50, 60, 82, 92));
@@ -185,8 +186,8 @@ TEST_F(SymbolView, SetViewDataTakesKindZeroAndLoadsItsSymbols) {
     CString csErrors;
     g_silSymbols.GetLastError(csErrors); // it has no file: the logo and an error record
     EXPECT_NE(csErrors.Find("vwfresh.ico"), -1);
-    EXPECT_EQ(view.m_aSymbols[1].csSymbol, "VWFresh");
-    EXPECT_EQ(view.m_aSymbols[1].fTo, 2.0f);
+    EXPECT_EQ(ViewAccess::aSymbols(view)[1].csSymbol, "VWFresh");
+    EXPECT_EQ(ViewAccess::aSymbols(view)[1].fTo, 2.0f);
 }
 
 TEST_F(SymbolView, NamesAreReadWithinTheirFieldAndWrittenBackWithANul) {
@@ -198,7 +199,7 @@ TEST_F(SymbolView, NamesAreReadWithinTheirFieldAndWrittenBackWithANul) {
     obj.nPosX = 4;
     obj.nPosY = 9;
     ASSERT_EQ(view.SetViewData(obj), 1);
-    EXPECT_EQ(view.m_aSymbols[1].csSymbol, "vwgreen99");
+    EXPECT_EQ(ViewAccess::aSymbols(view)[1].csSymbol, "vwgreen99");
     CString csErrors;
     g_silSymbols.GetLastError(csErrors);
 

@@ -5,6 +5,7 @@
 
 #include "RecordFields.h"
 #include "TextView.h"
+#include "ViewAccess.h"
 
 #include <DerOde.h>
 
@@ -55,8 +56,8 @@ inline CSize Measure(CDC* pDC, const char* szFace, int nSize, const CString& csT
 
 // Writes csText at pt as a text view does: transparent, in its colour and font.
 inline void WriteLike(CDC* pDC, const CTextView& view, CPoint pt, const CString& csText) {
-    PointFont font(pDC, view.m_csFontName, view.m_nFontSize);
+    PointFont font(pDC, ViewAccess::csFontName(view), ViewAccess::nFontSize(view));
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(view.m_crText);
+    pDC->SetTextColor(ViewAccess::crText(view));
     pDC->ExtTextOut(pt.x, pt.y, 0, &view.m_rect, csText, nullptr);
 }

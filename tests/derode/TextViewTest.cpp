@@ -1,6 +1,7 @@
 // The text view: descriptions taken and read back, value texts, the value column of a chain, sizes,
 // test steps, tools and what lands in a window's pixels.
 #include "TextViewSupport.h"
+#include "ViewAccess.h"
 #include "ViewWindow.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +49,11 @@ TEST(TextView, ConstructionGivesKindOneAndSetsTheBooleanTextsBack) {
     CObjView::SetBoolText("ja", "nein");
     float fCell = 7.0f;
     CTextView view(3, 4, &fCell);
-    EXPECT_EQ(view.m_nKind, 1);
+    EXPECT_EQ(view.Kind(), 1);
     EXPECT_EQ(fCell, -1e8f);
-    EXPECT_EQ(Str(view.m_csFontName), "MS Sans Serif");
-    EXPECT_EQ(view.m_nFontSize, 80);
-    EXPECT_EQ(view.m_nTestStep, 1);
+    EXPECT_EQ(Str(ViewAccess::csFontName(view)), "MS Sans Serif");
+    EXPECT_EQ(ViewAccess::nFontSize(view), 80);
+    EXPECT_EQ(ViewAccess::nTestStep(view), 1);
     CString csOn, csOff;
     CObjView::GetBoolText(csOn, csOff);
     EXPECT_EQ(Str(csOn), "On");
@@ -85,10 +86,12 @@ TEST(TextView, LeadAndTrailGetOneBlankTowardsTheValue) {
     for (const Case& c : aCases) {
         Cell cell(TextDescription(1, c.szLead, c.szTrail));
         cell.fValue = 4.25f;
-        EXPECT_EQ(Str(cell.view.m_csLead + cell.view.FormatValue() + cell.view.m_csTrail), c.szLine)
+        EXPECT_EQ(
+            Str(ViewAccess::csLead(cell.view) + cell.view.FormatValue() + ViewAccess::csTrail(cell.view)),
+            c.szLine)
             << '"' << c.szLead << "\" \"" << c.szTrail << '"';
-        EXPECT_EQ(cell.view.m_bLeadDesc, 0);
-        EXPECT_EQ(cell.view.m_bTrailDesc, 0);
+        EXPECT_EQ(ViewAccess::bLeadDesc(cell.view), 0);
+        EXPECT_EQ(ViewAccess::bTrailDesc(cell.view), 0);
     }
 }
 
@@ -99,10 +102,10 @@ TEST(TextView, TextFieldsWithoutNulAreReadUpToTheirSizeAndWrittenBackCut) {
     std::memset(obj.szFontName, 'F', sizeof obj.szFontName);
     obj.nFontSize = 0x41414141; // out of range, and letters if the face name ran on
     Cell cell(obj);
-    EXPECT_EQ(Str(cell.view.m_csLead), std::string(33, 'L') + " ");
-    EXPECT_EQ(Str(cell.view.m_csTrail), " " + std::string(33, 'T'));
-    EXPECT_EQ(Str(cell.view.m_csFontName), std::string(33, 'F'));
-    EXPECT_EQ(cell.view.m_nFontSize, 80);
+    EXPECT_EQ(Str(ViewAccess::csLead(cell.view)), std::string(33, 'L') + " ");
+    EXPECT_EQ(Str(ViewAccess::csTrail(cell.view)), " " + std::string(33, 'T'));
+    EXPECT_EQ(Str(ViewAccess::csFontName(cell.view)), std::string(33, 'F'));
+    EXPECT_EQ(ViewAccess::nFontSize(cell.view), 80);
 
     DERODEECT back;
     InitDerOde(back);
@@ -134,7 +137,7 @@ TEST(TextView, RefusesWhatIsNotATextDescription) {
         float fCell = 0.0f;
         CTextView view(0, 0, &fCell);
         EXPECT_EQ(view.SetViewData(obj), 0) << c.szWhat;
-        EXPECT_TRUE(view.m_csLead.IsEmpty()) << c.szWhat;
+        EXPECT_TRUE(ViewAccess::csLead(view).IsEmpty()) << c.szWhat;
     }
     DERODEECT indexed = TextDescription(1, "Lead", "", 250);
     indexed.byParId4 = 7;
@@ -160,9 +163,9 @@ TEST(TextView, FontFallsBackToItsDefaults) {
         obj.nFontSize = c.nSize;
         obj.crText = RGB(1, 2, 3);
         Cell cell(obj);
-        EXPECT_EQ(Str(cell.view.m_csFontName), c.szFaceTaken) << c.szFace << " " << c.nSize;
-        EXPECT_EQ(cell.view.m_nFontSize, c.nSizeTaken) << c.szFace << " " << c.nSize;
-        EXPECT_EQ(cell.view.m_crText, RGB(1, 2, 3));
+        EXPECT_EQ(Str(ViewAccess::csFontName(cell.view)), c.szFaceTaken) << c.szFace << " " << c.nSize;
+        EXPECT_EQ(ViewAccess::nFontSize(cell.view), c.nSizeTaken) << c.szFace << " " << c.nSize;
+        EXPECT_EQ(ViewAccess::crText(cell.view), RGB(1, 2, 3));
     }
 }
 
@@ -227,7 +230,7 @@ TEST(TextView, NumericTestValueRampsToPlusAndMinusOneHundred) {
         std::vector<float> afSeen;
         for (int i = 0; i < 402; ++i) {
             cell.view.NextTestState(nullptr, nullptr);
-            afSeen.push_back(cell.view.m_fTestValue);
+            afSeen.push_back(ViewAccess::fTestValue(cell.view));
         }
         EXPECT_EQ(afSeen[0], 1.0f) << int(byType);
         EXPECT_EQ(afSeen[99], 100.0f) << int(byType);
@@ -252,7 +255,7 @@ TEST(TextView, BooleanTestValueTogglesAndOtherTypesStay) {
     Cell other(TextDescription(1, "", "", 247));
     other.view.NextTestState(nullptr, nullptr);
     other.view.NextTestState(nullptr, nullptr);
-    EXPECT_EQ(other.view.m_fTestValue, 0.0f);
+    EXPECT_EQ(ViewAccess::fTestValue(other.view), 0.0f);
 }
 
 TEST(TextView, TestStepShowsTheTestValueInsteadOfTheCell) {
@@ -261,7 +264,7 @@ TEST(TextView, TestStepShowsTheTestValueInsteadOfTheCell) {
     cell.fValue = -1e8f;
     const CRect rc = cell.view.NextTestState(nullptr, nullptr);
     EXPECT_EQ(rc, cell.view.m_rect);
-    EXPECT_EQ(cell.view.m_bTestMode, 1);
+    EXPECT_EQ(ViewAccess::bTestMode(cell.view), 1);
     EXPECT_EQ(cell.fValue, 0.0f);
     EXPECT_EQ(cell.view.m_nFlags & nViewWaiting, 0u);
     cell.fValue = 55.0f; // a live value does not show while testing
@@ -289,8 +292,9 @@ TEST(TextView, LayoutPutsEveryValueColumnBehindTheLongestLeadOfTheChain) {
         if (i > 0) {
             EXPECT_EQ(pFirst->AppendView(apViews[i]), i + 1);
         }
-        aszLead[i] = Measure(window.dc(), "MS Sans Serif", aLeads[i].nSize, apViews[i]->m_csLead);
-        const CSize szTrail = Measure(window.dc(), "MS Sans Serif", aLeads[i].nSize, apViews[i]->m_csTrail);
+        aszLead[i] = Measure(window.dc(), "MS Sans Serif", aLeads[i].nSize, ViewAccess::csLead(*apViews[i]));
+        const CSize szTrail =
+            Measure(window.dc(), "MS Sans Serif", aLeads[i].nSize, ViewAccess::csTrail(*apViews[i]));
         szLeadMax = CSize(std::max(szLeadMax.cx, aszLead[i].cx), std::max(szLeadMax.cy, aszLead[i].cy));
         szTrailMax = CSize(std::max(szTrailMax.cx, szTrail.cx), std::max(szTrailMax.cy, szTrail.cy));
     }
@@ -302,9 +306,9 @@ TEST(TextView, LayoutPutsEveryValueColumnBehindTheLongestLeadOfTheChain) {
     EXPECT_EQ(szLead, szLeadMax);
     EXPECT_EQ(szTrail, szTrailMax);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(apViews[i]->m_sizeLead, aszLead[i]) << i;
-        EXPECT_EQ(apViews[i]->m_sizeMaxLead, CSize(szLeadMax.cx + 5, szLeadMax.cy)) << i;
-        EXPECT_EQ(apViews[i]->m_sizeMaxTrail, szTrailMax) << i;
+        EXPECT_EQ(ViewAccess::sizeLead(*apViews[i]), aszLead[i]) << i;
+        EXPECT_EQ(ViewAccess::sizeMaxLead(*apViews[i]), CSize(szLeadMax.cx + 5, szLeadMax.cy)) << i;
+        EXPECT_EQ(ViewAccess::sizeMaxTrail(*apViews[i]), szTrailMax) << i;
     }
 }
 
@@ -455,7 +459,7 @@ TEST(TextViewDrawing, DrawsNothingWithoutAValueOrWhileWaitingOrDragged) {
         cell.fValue = c.fValue;
         cell.view.RecalcSize(window.wnd());
         cell.view.m_nFlags |= c.nFlags;
-        cell.view.m_bTracking = c.bTracking;
+        ViewAccess::bTracking(cell.view) = c.bTracking;
         cell.view.m_bChanged = c.bChanged;
         EXPECT_EQ(cell.view.DrawView(window.dc()), 1) << c.szWhat;
         EXPECT_EQ(window.Inked(CRect(0, 0, ViewWindow::nWidth, ViewWindow::nHeight)), 0) << c.szWhat;
@@ -483,7 +487,7 @@ TEST(TextViewDrawing, DrawsTheWholeChain) {
     second.crText = RGB(0, 0, 255);
     ASSERT_EQ(pSecond->SetViewData(second), 1);
     ASSERT_EQ(pFirst->AppendView(pSecond), 2);
-    for (CObjView* p = pFirst.get(); p; p = p->m_pNext)
+    for (CObjView* p = pFirst.get(); p; p = p->Next())
         p->m_nFlags &= ~nViewWaiting;
     fFirst = 1.5f;
     fSecond = 7.0f;

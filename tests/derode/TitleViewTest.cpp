@@ -2,6 +2,7 @@
 #include "ViewWindow.h"
 
 #include "ParmTitleView.h"
+#include "ViewAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,24 @@ CSize TextExtent(CWnd* pWnd, const CString& csText) {
 
 TEST(TitleView, ConstructionDiffersFromANormalView) {
     const CParmTitleView untitled(CPoint(100, 50), "", 0);
-    EXPECT_EQ(untitled.m_nKind, 2);
+    EXPECT_EQ(untitled.Kind(), 2);
     EXPECT_EQ(untitled.m_nOffsetX, 65526); // -10
     EXPECT_EQ(untitled.m_nOffsetY, 65511); // -25
-    for (const BYTE by : untitled.m_byParId)
+    for (const BYTE by : ViewAccess::byParId(untitled))
         EXPECT_EQ(by, 255);
-    EXPECT_EQ(untitled.m_pValue, nullptr);
+    EXPECT_EQ(untitled.Cell(), nullptr);
     EXPECT_EQ(untitled.m_nFlags, 0x100u);
     EXPECT_EQ(untitled.m_ptOrigin, CPoint(100, 50));
     EXPECT_EQ(untitled.m_rect, CRect(100, 50, 101, 51));
-    EXPECT_EQ(untitled.m_sizeLinkGap, CSize(11, 0));
-    EXPECT_EQ(untitled.m_ptText, CPoint(0, 0));
-    EXPECT_EQ(untitled.m_ptLinkOffset, CPoint(11, 21));
-    EXPECT_EQ(untitled.m_nMimicRef, 0);
-    EXPECT_TRUE(untitled.m_csMimicRef.IsEmpty());
+    EXPECT_EQ(ViewAccess::sizeLinkGap(untitled), CSize(11, 0));
+    EXPECT_EQ(ViewAccess::ptText(untitled), CPoint(0, 0));
+    EXPECT_EQ(ViewAccess::ptLinkOffset(untitled), CPoint(11, 21));
+    EXPECT_EQ(ViewAccess::nMimicRef(untitled), 0);
+    EXPECT_TRUE(ViewAccess::csMimicRef(untitled).IsEmpty());
     EXPECT_EQ(untitled.GetTitle(), "");
 
     const CParmTitleView titled(CPoint(0, 0), "Cold room", 7);
-    EXPECT_EQ(titled.m_ptLinkOffset, CPoint(11, 32));
+    EXPECT_EQ(ViewAccess::ptLinkOffset(titled), CPoint(11, 32));
     EXPECT_EQ(titled.GetTitle(), "Cold room");
 }
 
@@ -61,7 +62,7 @@ TEST(TitleView, TitleAndLinkAreKeptAndMarkTheViewChanged) {
     const int nTools = window.tip()->GetToolCount();
     EXPECT_EQ(view.AddToolTip(window.wnd(), window.tip(), 4, nullptr), 1);
     EXPECT_EQ(window.tip()->GetToolCount(), nTools);
-    EXPECT_EQ(view.m_nToolId, 0xFFFFFFFFu);
+    EXPECT_EQ(ViewAccess::nToolId(view), 0xFFFFFFFFu);
 }
 
 TEST(TitleView, RecalcSizePlacesTitleAndLinkAboveAndLeftOfTheOrigin) {
@@ -94,10 +95,10 @@ TEST(TitleView, RecalcSizePlacesTitleAndLinkAboveAndLeftOfTheOrigin) {
         view.RecalcSize(window.wnd());
         EXPECT_EQ(view.m_rect, c.rcExpected)
             << c.ptOrigin.x << "," << c.ptOrigin.y << " '" << c.szTitle << "' " << c.nRef;
-        EXPECT_EQ(view.m_ptLinkOffset, c.ptLinkOffset);
+        EXPECT_EQ(ViewAccess::ptLinkOffset(view), c.ptLinkOffset);
         EXPECT_EQ(view.m_bChanged, 1);
         if (*c.szTitle) {
-            EXPECT_EQ(view.m_ptText, CPoint(c.ptOrigin.x, 48 - szText.cy));
+            EXPECT_EQ(ViewAccess::ptText(view), CPoint(c.ptOrigin.x, 48 - szText.cy));
         }
         // The same content again leaves the view as it is.
         view.m_bChanged = 0;

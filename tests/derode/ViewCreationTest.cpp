@@ -5,6 +5,7 @@
 #include "TextView.h"
 
 #include "../ri32/Scratch.h"
+#include "ViewAccess.h"
 
 #include <cstring>
 
@@ -35,7 +36,7 @@ TEST_F(ViewCreation, TheFirstViewOnAFreshHeadMakesControllerParameterViewAndView
     ASSERT_EQ(ViewCount(pParmView), 1);
     const CObjView* pView = pParmView->m_pFirstView;
     EXPECT_EQ(pView->m_byViewNo, 1);
-    EXPECT_EQ(pView->m_nKind, 0);
+    EXPECT_EQ(pView->Kind(), 0);
     // Number 0 with offset (0, 0): placed below the 1 x 1 parameter view, one unit under its origin.
     EXPECT_EQ(int{obj.nPosX}, 0);
     EXPECT_EQ(int{obj.nPosY}, 1);
@@ -43,8 +44,8 @@ TEST_F(ViewCreation, TheFirstViewOnAFreshHeadMakesControllerParameterViewAndView
     EXPECT_EQ(pView->m_nOffsetY, 1);
     EXPECT_EQ(pView->m_ptOrigin, CPoint(40, 30));
     // The view shows the parameter's value cell, which waits for its first value.
-    ASSERT_NE(pView->m_pValue, nullptr);
-    EXPECT_EQ(*pView->m_pValue, -1e8f);
+    ASSERT_NE(pView->Cell(), nullptr);
+    EXPECT_EQ(*pView->Cell(), -1e8f);
     EXPECT_EQ(ViewsReader::ParIds(Head()).GetViewRefCount(ParId("001:001", 1)), 1);
     // The parameter view's rectangle and tool follow the view at once.
     EXPECT_EQ(pParmView->m_rect, CRect(40, 30, 41, 32));
@@ -77,8 +78,8 @@ TEST_F(ViewCreation, NumbersAndOffsetsOfFurtherViews) {
     fifth.nPosX = 20;
     EXPECT_EQ(Add(fifth, key), -1);
     ASSERT_EQ(ViewCount(pParmView), 3);
-    EXPECT_EQ(pParmView->m_pFirstView->m_pNext->m_pNext->m_byViewNo, 5);
-    EXPECT_EQ(pParmView->m_pFirstView->m_pNext->m_pNext->m_nOffsetX, 20);
+    EXPECT_EQ(pParmView->m_pFirstView->Next()->Next()->m_byViewNo, 5);
+    EXPECT_EQ(pParmView->m_pFirstView->Next()->Next()->m_nOffsetX, 20);
 }
 
 TEST_F(ViewCreation, AParameterViewHoldsAtMost255ViewsNumberedOnce) {
@@ -233,10 +234,10 @@ TEST_F(ViewCreation, ModifyViewReplacesAViewOfKindZeroOrOne) {
     DERODEECT text = TextViewDescription("CaseCtl-2", "Page1", 2, "Air", 3);
     EXPECT_EQ(Head().ModifyView(text, "001:001"), 0);
     ASSERT_EQ(ViewCount(pParmView), 2);
-    const CObjView* pView = pParmView->m_pFirstView->m_pNext;
-    EXPECT_EQ(pView->m_nKind, 1);
+    const CObjView* pView = pParmView->m_pFirstView->Next();
+    EXPECT_EQ(pView->Kind(), 1);
     EXPECT_EQ(pView->m_nOffsetX, 30);
-    EXPECT_EQ(pView->m_byParId[0], 3);
+    EXPECT_EQ(ViewAccess::byParId(*pView)[0], 3);
     EXPECT_EQ(pParmView->m_bChanged, 1);
     // The parameter is registered under the first parameter view.
     EXPECT_EQ(ViewsReader::ParIds(Head()).GetViewRefCount(ParId("001:001", 3)), 1);
@@ -265,7 +266,7 @@ TEST_F(ViewCreation, ModifyViewReplacesAViewOfKindZeroOrOne) {
         obj.byKind = c.byKind;
         EXPECT_EQ(Head().ModifyView(obj, c.szSysAdr), c.nResult);
         EXPECT_EQ(ViewCount(pParmView), 2);
-        EXPECT_EQ(pParmView->m_pFirstView->m_pNext->m_nKind, 1);
+        EXPECT_EQ(pParmView->m_pFirstView->Next()->Kind(), 1);
     }
 
     // A picture description only switches the picture mark.
@@ -278,7 +279,7 @@ TEST_F(ViewCreation, ModifyViewReplacesAViewOfKindZeroOrOne) {
     picture.szPicture[0] = 0;
     EXPECT_EQ(Head().ModifyView(picture, "001:001"), -1);
     EXPECT_EQ(pParmView->m_bHasPicture, 0);
-    EXPECT_EQ(pParmView->m_pFirstView->m_nKind, 0);
+    EXPECT_EQ(pParmView->m_pFirstView->Kind(), 0);
 }
 
 TEST_F(ViewCreation, ModifyViewOnElementsWithoutParameterViews) {
@@ -363,7 +364,7 @@ TEST_F(ViewCreation, FramesOfParameterViewsAndOfFirstViews) {
         const bool bHead = i < 2; // only the first element with the name
         EXPECT_EQ(all[i]->m_pFirstView->m_nStyle, bHead ? 1u : 0u) << i;
         EXPECT_EQ(all[i]->m_bChanged, bHead ? 1 : 0) << i;
-        EXPECT_EQ(all[i]->m_pFirstView->m_pNext->m_nStyle, 0u) << i;
+        EXPECT_EQ(all[i]->m_pFirstView->Next()->m_nStyle, 0u) << i;
     }
     Head().SetViewFrame(0, "", "");
     for (CParmViewCoordinator* p : all)
@@ -412,7 +413,7 @@ protected:
     }
 
     CString Lead(CParmViewCoordinator* pParmView) {
-        return static_cast<CTextView*>(pParmView->m_pFirstView)->m_csLead;
+        return ViewAccess::csLead(*static_cast<CTextView*>(pParmView->m_pFirstView));
     }
 
     static ri32test::ScratchDir* s_pDir;
