@@ -339,7 +339,7 @@ TEST_F(Drawing, EachViewLeavesTheContextsColoursAsItFoundThem) {
     CParmViewCoordinator* pTitled = Find(keyTitle);
     pTitled->m_pTitleView->SetTitle("Cooler 7");
     // The first poll cycle brought the value.
-    *pValue->m_pFirstView->m_pValue = 4.0f;
+    *pValue->m_pFirstView->Cell() = 4.0f;
     pValue->m_pFirstView->m_nFlags = 0x100;
     pValue->m_nFlags = 0x100;
 

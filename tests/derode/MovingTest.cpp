@@ -716,7 +716,7 @@ TEST_F(Mouse, WhateverTheHostCallsDuringADragNoFreedObjectIsTouched) {
             Head().DeleteAllViews(0);
             MakeParmView("001:001", 40, 40);
             CParmViewCoordinator* pB = MakeParmView("001:001", 120, 60, {{0, 0}, {20, 0}}, "Page2");
-            const CRect rcDragged = pB->m_pFirstView->m_pNext->m_rect;
+            const CRect rcDragged = pB->m_pFirstView->Next()->m_rect;
             Head().SetMoveParmView(bSingleView ? 0 : 1);
             Head().SetMoveViews(bSingleView ? 1 : 0);
 
@@ -736,12 +736,12 @@ TEST_F(Mouse, WhateverTheHostCallsDuringADragNoFreedObjectIsTouched) {
                 continue;
             }
             if (!c.bDragEnds) {
-                EXPECT_EQ(pB->m_pFirstView->m_pNext->m_rect, rcDragged + CPoint(move.cx, move.cy));
+                EXPECT_EQ(pB->m_pFirstView->Next()->m_rect, rcDragged + CPoint(move.cx, move.cy));
             }
             for (const CParmViewCoordinator* p : AllParmViews(Head())) {
                 EXPECT_EQ(p->m_bMoving, 0);
-                for (const CObjView* pView = p->m_pFirstView; pView; pView = pView->m_pNext)
-                    EXPECT_EQ(pView->m_bTracking, 0);
+                for (const CObjView* pView = p->m_pFirstView; pView; pView = pView->Next())
+                    EXPECT_EQ(ViewAccess::bTracking(*pView), 0);
             }
             Draw();
         }

@@ -94,7 +94,7 @@ TEST_F(ViewCreation, AParameterViewHoldsAtMost255ViewsNumberedOnce) {
         EXPECT_EQ(ViewCount(pParmView), 255);
     }
     int nExpected = 1;
-    for (const CObjView* p = pParmView->m_pFirstView; p; p = p->m_pNext, ++nExpected)
+    for (const CObjView* p = pParmView->m_pFirstView; p; p = p->Next(), ++nExpected)
         EXPECT_EQ(int{p->m_byViewNo}, nExpected);
 
     // The numbers past a jump to 255 run out the same way.
