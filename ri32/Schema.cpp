@@ -82,6 +82,43 @@ constexpr std::array kViewColumns{
     Column{"picture", ColumnKind::Text, 30},
 };
 
+// The hosts' field-bus map: how each controller is reached, and where the parameters and the alarm of
+// each controller type lie in its registers (see fieldbus/README.md). Fields that only some rows use
+// (tcp or rtu settings, word orders, defaults) are texts that may be empty; fieldbus/Rows.cpp checks
+// each row as a whole.
+constexpr std::array kDeviceColumns{
+    Column{"address", ColumnKind::Address}, Column{"transport", ColumnKind::Text},
+    Column{"host", ColumnKind::Text},       Column{"port", ColumnKind::Text},
+    Column{"device", ColumnKind::Text},     Column{"baud", ColumnKind::Text},
+    Column{"parity", ColumnKind::Text},     Column{"data_bits", ColumnKind::Text},
+    Column{"stop_bits", ColumnKind::Text},  Column{"unit", ColumnKind::Byte},
+    Column{"timeout_ms", ColumnKind::Text}, Column{"max_block", ColumnKind::Text},
+    Column{"max_gap", ColumnKind::Text},
+};
+
+constexpr std::array kPointColumns{
+    Column{"type_name", ColumnKind::Text, kTypeNameMax},
+    Column{"par1", ColumnKind::Byte},
+    Column{"par2", ColumnKind::Byte},
+    Column{"par3", ColumnKind::Byte},
+    Column{"area", ColumnKind::Text},
+    Column{"register", ColumnKind::Word},
+    Column{"format", ColumnKind::Text},
+    Column{"word_order", ColumnKind::Text},
+    Column{"bit_no", ColumnKind::Text},
+    Column{"scale", ColumnKind::Text},
+    Column{"bias", ColumnKind::Text},
+};
+
+constexpr std::array kAlarmColumns{
+    Column{"type_name", ColumnKind::Text, kTypeNameMax},
+    Column{"area", ColumnKind::Text},
+    Column{"register", ColumnKind::Word},
+    Column{"format", ColumnKind::Text},
+    Column{"word_order", ColumnKind::Text},
+    Column{"mask", ColumnKind::Text},
+};
+
 const std::array kTables{
     Table{"KIVDES", "parameter descriptions by controller type and parameter bytes", kParamDescriptionColumns,
           5},
@@ -90,6 +127,12 @@ const std::array kTables{
     Table{"MIMIC", "the host's mimics: size, background picture, boolean texts", kMimicColumns, 1},
     Table{"PARMVIEW", "the host's parameter-view settings: title, link, frame, flags", kParmViewColumns, 5},
     Table{"DERODE", "the host's stored views, one row per view of a parameter view", kViewColumns, 6},
+    Table{"MBDEVICE", "the hosts' field-bus devices: how each controller address is reached", kDeviceColumns,
+          1},
+    Table{"MBPOINT", "the hosts' field-bus points: the register of each parameter of a controller type",
+          kPointColumns, 4},
+    Table{"MBALARM", "the hosts' field-bus alarms: the register that reports a controller type's alarm",
+          kAlarmColumns, 1},
 };
 
 std::string Quoted(std::string_view name) {

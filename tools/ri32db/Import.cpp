@@ -1,6 +1,7 @@
 #include "Csv.h"
 #include "Database.h"
 #include "FieldCheck.h"
+#include "RowCheck.h"
 #include "TableAccess.h"
 
 #include <cerrno>
@@ -88,6 +89,12 @@ public:
             checks.push_back(CheckField(m_table.columns[i], row.fields[i], m_lengthLimit));
             if (!checks.back().error.empty()) {
                 report(outcome, row.line, checks.back().error);
+                bad = true;
+            }
+        }
+        if (!bad) {
+            for (const std::string& problem : CheckRow(m_table, row.fields)) {
+                report(outcome, row.line, problem);
                 bad = true;
             }
         }
