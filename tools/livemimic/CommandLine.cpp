@@ -40,8 +40,8 @@ std::optional<Options> parseCommandLine(std::span<const std::string_view> args,
             options.fullRepaint = true;
             continue;
         }
-        if (arg == "--trace") {
-            options.trace = true;
+        if (arg == "--trace" || arg == "--modbus") {
+            (arg == "--trace" ? options.trace : options.modbus) = true;
             continue;
         }
         const bool takesValue = arg == "--db" || arg == "--mimic" || arg == "--interval" ||

@@ -22,14 +22,15 @@ struct Options {
     bool palette = false;     // the 256-colour palette display instead of true colour
     bool fullRepaint = false; // repaint the whole view every cycle instead of what changed
     bool trace = false;       // one line on standard output for every event
+    bool modbus = false;      // values from the controllers of MBDEVICE instead of the plant simulation
 };
 
 inline constexpr char kUsage[] =
     "usage: livemimic [--db FILE] [--mimic NAME] [--interval MS] [--test-interval MS] [--out DIR]\n"
-    "                 [--display NAME] [--size WxH] [--palette] [--full-repaint] [--trace]\n"
+    "                 [--display NAME] [--size WxH] [--palette] [--full-repaint] [--trace] [--modbus]\n"
     "  --db FILE           the plant database (default: the sample plant of the build)\n"
     "  --mimic NAME        the mimic shown first (default: Plant)\n"
-    "  --interval MS       one poll cycle of the plant simulation every MS milliseconds (default 1000)\n"
+    "  --interval MS       one poll cycle every MS milliseconds (default 1000)\n"
     "  --test-interval MS  one step of the test sequences every MS milliseconds (default 500)\n"
     "  --out DIR           where 's' saves livemimic-N.png (default: out)\n"
     "  --display NAME      the X display (default: $DISPLAY)\n"
@@ -37,6 +38,8 @@ inline constexpr char kUsage[] =
     "  --palette           draw on the 256-colour palette display\n"
     "  --full-repaint      repaint the whole view every cycle (for comparison)\n"
     "  --trace             write a line for every event to standard output\n"
+    "  --modbus            values read from the controllers of table MBDEVICE (Modbus TCP or RTU)\n"
+    "                      instead of the built-in plant simulation\n"
     "keys: m drag parameter views, v drag single views, t test sequences, p pause polling, s save PNG,\n"
     "      + - zoom, arrows and wheel scroll, f repaint all, Backspace previous mimic, q or Esc quit;\n"
     "      click selects (Ctrl adds), double click on a linked parameter view opens its mimic\n";

@@ -4,14 +4,13 @@
 
 namespace livemimic {
 
-mimic::CycleAnswers CountingValues::answer(int cycle, const std::vector<KIVPARID>& poll,
-                                           std::vector<std::string>& warnings) {
+void CountingValues::begin(int cycle, const std::vector<KIVPARID>& poll) {
     std::set<std::string> addresses;
     for (const KIVPARID& id : poll)
         addresses.emplace(id.szSysAdr, strnlen(id.szSysAdr, sizeof id.szSysAdr));
     m_parameters = poll.size();
     m_controllers = addresses.size();
-    return m_inner->answer(cycle, poll, warnings);
+    m_inner.begin(cycle, poll);
 }
 
 } // namespace livemimic

@@ -4,7 +4,6 @@
 
 #include "ValueSource.h"
 
-#include <memory>
 #include <set>
 #include <string>
 
@@ -12,17 +11,19 @@ namespace livemimic {
 
 class CountingValues : public mimic::ValueSource {
 public:
-    explicit CountingValues(std::unique_ptr<mimic::ValueSource> inner) : m_inner(std::move(inner)) {}
+    explicit CountingValues(mimic::ValueSource& inner) : m_inner(inner) {}
 
-    int cycles() const override { return m_inner->cycles(); }
-    mimic::CycleAnswers answer(int cycle, const std::vector<KIVPARID>& poll,
-                               std::vector<std::string>& warnings) override;
+    int cycles() const override { return m_inner.cycles(); }
+    void begin(int cycle, const std::vector<KIVPARID>& poll) override;
+    bool ready() const override { return m_inner.ready(); }
+    void wait() override { m_inner.wait(); }
+    mimic::CycleAnswers take(std::vector<std::string>& warnings) override { return m_inner.take(warnings); }
 
     std::size_t parameters() const { return m_parameters; }
     std::size_t controllers() const { return m_controllers; }
 
 private:
-    std::unique_ptr<mimic::ValueSource> m_inner;
+    mimic::ValueSource& m_inner;
     std::size_t m_parameters = 0;
     std::size_t m_controllers = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "ChainBuilder.h"
 #include "MimicTables.h"
+#include "ModbusValues.h"
 #include "ValueSource.h"
 
 #include <platform/Display.h>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTestTimer = 2;
+constexpr UINT_PTR kCycleReadTimer = 3; // while a cycle is read on the field bus
+constexpr UINT kCycleReadCheckMs = 20;
 // Room right of and below the parameter views of a mimic without a stored size.
 constexpr int kMargin = 16;
 // The largest view the window opens with unless --size says otherwise.
@@ -82,7 +85,13 @@ void LiveHost::ChainDeleter::operator()(CDerOdeect* pHead) const {
 LiveHost::LiveHost(const Options& options, const Trace& trace) : m_options(options), m_trace(trace) {}
 
 LiveHost::~LiveHost() {
+    if (m_cycleRunning && m_counting) {
+        std::vector<std::string> ignored;
+        m_counting->take(ignored);
+    }
     m_poll.reset();
+    m_counting.reset();
+    m_source.reset();
     m_head.reset();
     m_pump.reset();
     if (GetSafeHwnd())
@@ -99,6 +108,12 @@ std::string LiveHost::open() {
 
     if (std::string error = loadMimic(m_options.mimic); !error.empty())
         return error;
+    if (m_options.modbus) {
+        std::vector<std::string> errors;
+        m_source = mimic::ModbusValues::open(m_options.database, INT_MAX, errors);
+        if (!m_source)
+            return "cannot poll the field bus: " + joined(errors);
+    }
     InitObjDll(this);
     // Made large first: the chain is built before the mimic's extent is known.
     if (!CreateEx(0, kWindowClass, "livemimic", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kMaxViewWidth,
@@ -150,11 +165,11 @@ std::string LiveHost::buildMimic() {
         std::cerr << "livemimic: warning: " << warning << "\n";
     if (!built.ok())
         return joined(built.errors);
-    auto counting = std::make_unique<CountingValues>(
-        std::make_unique<mimic::SimulatedValues>(controllersOf(m_mimic), kSimulationSeed, INT_MAX));
-    m_pCounting = counting.get();
-    m_values = std::move(counting);
-    m_poll = std::make_unique<mimic::PollLoop>(*m_head, *m_values, mimic::PollReport{}, m_noReport);
+    if (!m_options.modbus)
+        m_source = std::make_unique<mimic::SimulatedValues>(controllersOf(m_mimic), kSimulationSeed, INT_MAX);
+    m_counting = std::make_unique<CountingValues>(*m_source);
+    m_poll =
+        std::make_unique<mimic::PollLoop>(*m_head, m_mimic, *m_counting, mimic::PollReport{}, m_noReport);
     return "";
 }
 
@@ -192,9 +207,9 @@ void LiveHost::switchMimic(const std::string& name, bool remember) {
         return;
     }
     const std::string left = m_mimic.name;
+    dropCycle();
     m_poll.reset();
-    m_values.reset();
-    m_pCounting = nullptr;
+    m_counting.reset();
     m_head->DeleteAllViews(0);
     m_mimic = std::move(*table.mimic);
     std::string problem = buildMimic();
@@ -266,6 +281,8 @@ LRESULT LiveHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kPollTimer)
             onPollCycle();
+        else if (wParam == kCycleReadTimer)
+            onCycleRead();
         else if (wParam == kTestTimer)
             onTestStep();
         return 0;
@@ -311,14 +328,32 @@ void LiveHost::onPaint() {
 }
 
 void LiveHost::onPollCycle() {
-    if (m_dragging || m_testing || m_paused || !m_poll)
+    // A cycle still reading (a controller's timeout) is not overtaken: the next one starts after it.
+    if (m_dragging || m_testing || m_paused || !m_poll || m_cycleRunning)
         return;
     ++m_cycle;
-    const Clock::time_point start = Clock::now();
+    m_cycleStart = Clock::now();
+    m_cycleRunning = true;
+    m_poll->begin(m_cycle);
+    if (m_poll->ready())
+        finishCycle();
+    else
+        SetTimer(kCycleReadTimer, kCycleReadCheckMs, nullptr);
+}
+
+void LiveHost::onCycleRead() {
+    // The values wait while a drag holds the chain.
+    if (m_dragging || !m_poll || !m_poll->ready())
+        return;
+    KillTimer(kCycleReadTimer);
+    finishCycle();
+}
+
+void LiveHost::finishCycle() {
+    m_cycleRunning = false;
     long pixels = 0;
     std::vector<std::string> warnings;
-    m_poll->run(
-        m_cycle,
+    m_poll->finish(
         [&](const CRect& area) {
             pixels += m_options.fullRepaint ? 0 : m_screen->repaintMimic(*m_head, area);
         },
@@ -326,7 +361,7 @@ void LiveHost::onPollCycle() {
     if (m_options.fullRepaint)
         pixels = m_screen->redrawAll(*m_head);
     m_xWindow->flush();
-    m_lastCycleMs = millisecondsSince(start);
+    m_lastCycleMs = millisecondsSince(m_cycleStart);
     m_lastCyclePixels = pixels;
     for (const std::string& warning : warnings)
         if (std::find(m_warningsShown.begin(), m_warningsShown.end(), warning) == m_warningsShown.end()) {
@@ -337,10 +372,19 @@ void LiveHost::onPollCycle() {
     std::snprintf(ms, sizeof ms, "%.3f", m_lastCycleMs);
     traceTools();
     m_trace.line("cycle " + std::to_string(m_cycle) +
-                 " parameters=" + std::to_string(m_pCounting->parameters()) +
-                 " controllers=" + std::to_string(m_pCounting->controllers()) + " ms=" + ms +
+                 " parameters=" + std::to_string(m_counting->parameters()) +
+                 " controllers=" + std::to_string(m_counting->controllers()) + " ms=" + ms +
                  " pixels=" + std::to_string(pixels));
     updateStatus();
+}
+
+void LiveHost::dropCycle() {
+    if (!m_cycleRunning)
+        return;
+    KillTimer(kCycleReadTimer);
+    std::vector<std::string> ignored;
+    m_counting->take(ignored);
+    m_cycleRunning = false;
 }
 
 void LiveHost::onTestStep() {
@@ -493,9 +537,10 @@ void LiveHost::onHostResize(int width, int height) {
 void LiveHost::close() {
     KillTimer(kPollTimer);
     KillTimer(kTestTimer);
+    dropCycle();
     m_poll.reset();
-    m_values.reset();
-    m_pCounting = nullptr;
+    m_counting.reset();
+    m_source.reset();
     m_head.reset();
     m_trace.line("closed");
     DestroyWindow();
@@ -591,11 +636,11 @@ void LiveHost::updateStatus() {
     if (!m_screen)
         return;
     std::string text = m_mimic.name;
-    if (m_pCounting && m_cycle > 0) {
+    if (m_counting && m_cycle > 0) {
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.2f ms", m_lastCycleMs);
-        text += " | " + std::to_string(m_pCounting->controllers()) + " controllers, " +
-                std::to_string(m_pCounting->parameters()) + " parameters | cycle " + std::to_string(m_cycle) +
+        text += " | " + std::to_string(m_counting->controllers()) + " controllers, " +
+                std::to_string(m_counting->parameters()) + " parameters | cycle " + std::to_string(m_cycle) +
                 ": " + ms + ", " + std::to_string(m_lastCyclePixels) + " px";
     } else {
         text += " | waiting for the first poll";

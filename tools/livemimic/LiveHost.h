@@ -20,6 +20,7 @@
 
 #include <platform/Wnd.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -62,6 +63,10 @@ private:
     // Message handlers.
     void onPaint();
     void onPollCycle();
+    void onCycleRead();
+    void finishCycle();
+    // A cycle still reading is waited for and dropped.
+    void dropCycle();
     void onTestStep();
     void onLeftDown(WPARAM keys, CPoint point);
     void onDoubleClick(WPARAM keys, CPoint point);
@@ -96,9 +101,12 @@ private:
 
     mimic::Mimic m_mimic;
     std::unique_ptr<mimic::Background> m_background = std::make_unique<mimic::Background>();
-    CountingValues* m_pCounting = nullptr; // owned by m_values
-    std::unique_ptr<mimic::ValueSource> m_values;
+    // The values: the field bus for the whole session, or the plant simulation of the mimic shown.
+    std::unique_ptr<mimic::ValueSource> m_source;
+    std::unique_ptr<CountingValues> m_counting;
     std::unique_ptr<mimic::PollLoop> m_poll;
+    bool m_cycleRunning = false; // begun, its values not yet delivered
+    std::chrono::steady_clock::time_point m_cycleStart;
     std::ostream m_noReport{nullptr};   // the poll loop's reports are not wanted here
     std::vector<std::string> m_history; // mimics left by following links
     std::vector<std::string> m_warningsShown;

@@ -60,26 +60,31 @@ public:
 
     BuildOutcome run() {
         for (const ParmView& parmView : m_mimic.parmViews)
-            if (!create(parmView))
+            if (!create(parmView, parmView.key.toApplKey(), parmView.views))
                 return std::move(m_outcome);
         for (const ParmView& parmView : m_mimic.parmViews)
-            applySettings(parmView);
+            applySettings(parmView, parmView.key.toApplKey());
         if (!m_mimic.boolOn.empty())
             m_head.SetBoolText(m_mimic.boolOn.c_str(), m_mimic.boolOff.c_str());
         collectSymbolProblems();
         return std::move(m_outcome);
     }
 
+    BuildOutcome remake(const ParmView& parmView, const APPLKEY& key, const std::vector<StoredView>& views) {
+        if (create(parmView, key, views))
+            applySettings(parmView, key);
+        return std::move(m_outcome);
+    }
+
 private:
-    bool create(const ParmView& parmView) {
-        APPLKEY key = parmView.key.toApplKey();
+    bool create(const ParmView& parmView, APPLKEY key, const std::vector<StoredView>& views) {
         if (const int result = m_head.Create(key); result <= 0) {
             m_outcome.errors.push_back(parmViewLabel(parmView) +
                                        ": the library did not make the parameter view: " +
                                        std::to_string(result) + ", " + createMeaning(result));
             return false;
         }
-        for (const StoredView& view : parmView.views) {
+        for (const StoredView& view : views) {
             DERODEECT obj = view.obj;
             const int result = m_head.AddNewView(obj, key, 1, 0);
             if (result != view.obj.byViewNo) {
@@ -93,9 +98,8 @@ private:
         return true;
     }
 
-    void applySettings(const ParmView& parmView) {
+    void applySettings(const ParmView& parmView, const APPLKEY& key) {
         const ParmViewSettings& settings = parmView.settings;
-        const APPLKEY key = parmView.key.toApplKey();
         const std::string where = parmViewLabel(parmView);
         if (!settings.title.empty() && m_head.SetParmCoordTitle(key, settings.title.c_str()) != 1)
             m_outcome.errors.push_back(where + ": title: the library did not take the title");
@@ -155,6 +159,11 @@ private:
 
 BuildOutcome buildChain(CDerOdeect& head, const Mimic& mimic) {
     return Builder(head, mimic).run();
+}
+
+BuildOutcome remakeParmView(CDerOdeect& head, const Mimic& mimic, const ParmView& parmView,
+                            const APPLKEY& key, const std::vector<StoredView>& views) {
+    return Builder(head, mimic).remake(parmView, key, views);
 }
 
 } // namespace mimic

@@ -27,4 +27,11 @@ struct BuildOutcome {
 
 BuildOutcome buildChain(CDerOdeect& head, const Mimic& mimic);
 
+// Makes the stored parameter view anew at key, where it is on the chain now (after DeleteParmCoord
+// took the old one away), with views (the stored ones, or their offsets as dragged), title, link,
+// frame and stored flags, as buildChain made it. Hosts clear the warning and error flags so: the
+// library keeps them once they are set.
+BuildOutcome remakeParmView(CDerOdeect& head, const Mimic& mimic, const ParmView& parmView,
+                            const APPLKEY& key, const std::vector<StoredView>& views);
+
 } // namespace mimic

@@ -7,6 +7,7 @@ namespace mimic {
 namespace {
 
 constexpr int kMaxCycles = 9999;
+constexpr int kMaxIntervalMs = 3600000;
 
 template <class T> bool parseWhole(std::string_view text, T low, T high, T& value) {
     T number{};
@@ -29,22 +30,25 @@ public:
             return fail("--db FILE is needed");
         if (m_options.mimic.empty())
             return fail("--mimic NAME is needed");
-        if (!m_options.values.empty() && m_options.simulate > 0)
-            return fail("--values and --simulate exclude each other");
+        const int sources = !m_options.values.empty() + (m_options.simulate > 0) + m_options.modbus;
+        if (sources > 1)
+            return fail("--values, --simulate and --modbus exclude each other");
         if (m_seedGiven && m_options.simulate == 0)
             return fail("--seed belongs to --simulate");
+        if ((m_cyclesGiven || m_intervalGiven) && !m_options.modbus)
+            return fail(std::string(m_cyclesGiven ? "--cycles" : "--interval") + " belongs to --modbus");
         return m_options;
     }
 
 private:
     bool option(std::string_view arg) {
-        if (arg == "--print-poll" || arg == "--print-invalid") {
-            (arg == "--print-poll" ? m_options.printPoll : m_options.printInvalid) = true;
+        if (bool* flag = flagOf(arg)) {
+            *flag = true;
             return true;
         }
         const bool known = arg == "--db" || arg == "--mimic" || arg == "--values" || arg == "--simulate" ||
                            arg == "--seed" || arg == "--out" || arg == "--frames" || arg == "--symbols" ||
-                           arg == "--script";
+                           arg == "--script" || arg == "--cycles" || arg == "--interval";
         if (!known)
             return complain("unknown argument \"" + std::string(arg) + "\"");
         if (m_i + 1 >= m_args.size() || m_args[m_i + 1].empty())
@@ -67,11 +71,25 @@ private:
         else if (arg == "--seed" &&
                  !(m_seedGiven = parseWhole<std::uint64_t>(value, 0, UINT64_MAX, m_options.seed)))
             return complain("--seed needs a whole number 0 or more");
+        else if (arg == "--cycles" && !(m_cyclesGiven = parseWhole(value, 1, kMaxCycles, m_options.cycles)))
+            return complain("--cycles needs a number of cycles 1.." + std::to_string(kMaxCycles));
+        else if (arg == "--interval" &&
+                 !(m_intervalGiven = parseWhole(value, 0, kMaxIntervalMs, m_options.intervalMs)))
+            return complain("--interval needs milliseconds 0.." + std::to_string(kMaxIntervalMs));
         else if (arg == "--frames" && value != "all" && value != "last")
             return complain("--frames is all or last");
         if (arg == "--frames")
             m_options.allFrames = value == "all";
         return true;
+    }
+
+    bool* flagOf(std::string_view arg) {
+        return arg == "--print-poll"       ? &m_options.printPoll
+               : arg == "--print-invalid"  ? &m_options.printInvalid
+               : arg == "--print-values"   ? &m_options.printValues
+               : arg == "--print-requests" ? &m_options.printRequests
+               : arg == "--modbus"         ? &m_options.modbus
+                                           : nullptr;
     }
 
     bool complain(const std::string& problem) {
@@ -88,6 +106,8 @@ private:
     std::size_t m_i = 0;
     Options m_options;
     bool m_seedGiven = false;
+    bool m_cyclesGiven = false;
+    bool m_intervalGiven = false;
 };
 
 } // namespace

@@ -3,16 +3,10 @@
 #include "ChainBuilder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace mimic {
-namespace {
-
-std::string addressOf(const KIVPARID& id) {
-    return std::string(id.szSysAdr, strnlen(id.szSysAdr, sizeof id.szSysAdr));
-}
-
-} // namespace
 
 std::vector<KIVPARID> pollingList(CDerOdeect& head) {
     CZizParIdList list;
@@ -39,38 +33,63 @@ std::string rectText(const CRect& rc) {
     return text;
 }
 
-PollLoop::PollLoop(CDerOdeect& head, ValueSource& source, PollReport report, std::ostream& out)
-    : m_head(head), m_source(source), m_report(report), m_out(out) {}
+PollLoop::PollLoop(CDerOdeect& head, const Mimic& mimic, ValueSource& source, PollReport report,
+                   std::ostream& out)
+    : m_head(head), m_source(source), m_report(report), m_out(out), m_flags(head, mimic) {}
 
 void PollLoop::run(int cycle, const Repaint& repaint, std::vector<std::string>& warnings) {
-    const std::vector<KIVPARID> poll = pollingList(m_head);
+    begin(cycle);
+    m_source.wait();
+    finish(repaint, warnings);
+}
+
+void PollLoop::begin(int cycle) {
+    m_cycle = cycle;
+    m_poll = pollingList(m_head);
     if (m_report.poll) {
-        m_out << "cycle " << cycle << ": polling " << poll.size() << " parameters\n";
-        for (const KIVPARID& id : poll)
+        m_out << "cycle " << cycle << ": polling " << m_poll.size() << " parameters\n";
+        for (const KIVPARID& id : m_poll)
             m_out << "  " << parameterText(id) << " type " << int{id.byParType} << "\n";
     }
-    const CycleAnswers answers = m_source.answer(cycle, poll, warnings);
-    deliver(cycle, answers.readings);
-    flagControllers(cycle, answers);
+    m_source.begin(cycle, m_poll);
+}
+
+void PollLoop::finish(const Repaint& repaint, std::vector<std::string>& warnings) {
+    const CycleAnswers answers = m_source.take(warnings);
+    if (m_report.requests)
+        for (const std::string& request : answers.requests)
+            m_out << "cycle " << m_cycle << " " << request << "\n";
+    m_flags.update(m_poll, answers);
+    report(m_flags.clear(warnings));
+    deliver(answers.readings);
+    report(m_flags.set());
     const CRect invalid = m_head.GetInvalidRect();
     if (m_report.invalid)
-        m_out << "cycle " << cycle << ": GetInvalidRect "
+        m_out << "cycle " << m_cycle << ": GetInvalidRect "
               << (invalid.IsRectEmpty() ? "empty" : rectText(invalid)) << "\n";
     if (!invalid.IsRectEmpty())
         repaint(invalid);
 }
 
-void PollLoop::deliver(int cycle, const std::vector<Reading>& readings) {
+void PollLoop::deliver(const std::vector<Reading>& readings) {
     std::vector<CRect> rects;
     for (const Reading& reading : readings) {
-        m_answered.insert(addressOf(reading.id));
+        if (m_report.values) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.6g", static_cast<double>(reading.value));
+            const KIVPARID& id = reading.id;
+            m_out << "cycle " << m_cycle << " "
+                  << std::string(id.szSysAdr, strnlen(id.szSysAdr, sizeof id.szSysAdr)) << " "
+                  << int{id.byParId1} << "." << int{id.byParId2} << "." << int{id.byParId3} << "/"
+                  << int{id.byParType} << " " << value << "\n";
+        }
         const CRect rc = m_head.UpdateZIZParameter(reading.id, reading.value);
         if (!rc.IsRectEmpty() && std::find(rects.begin(), rects.end(), rc) == rects.end())
             rects.push_back(rc);
     }
     if (!m_report.invalid)
         return;
-    m_out << "cycle " << cycle << ": " << readings.size() << " values, update rectangles";
+    m_out << "cycle " << m_cycle << ": " << readings.size() << " values, update rectangles";
     if (rects.empty())
         m_out << " none";
     for (const CRect& rc : rects)
@@ -78,24 +97,18 @@ void PollLoop::deliver(int cycle, const std::vector<Reading>& readings) {
     m_out << "\n";
 }
 
-void PollLoop::flagControllers(int cycle, const CycleAnswers& answers) {
-    for (const std::string& address : answers.alarms)
-        if (m_warned.insert(address).second)
-            flag(cycle, address, kWarningFlag, "reports an alarm");
-    for (const std::string& address : answers.notAnswering)
-        if (m_answered.count(address) && m_failed.insert(address).second)
-            flag(cycle, address, kErrorFlag, "stopped answering");
-}
-
-// The chain's own keys: a drag may have moved parameter views away from their stored positions.
-void PollLoop::flag(int cycle, const std::string& address, unsigned flags, const char* why) {
-    int count = 0;
-    for (const APPLKEY& key : parmCoords(m_head))
-        if (address == key.szSysAdr && m_head.SetParmCoordFlags(key, flags) == 0)
-            ++count;
-    if (m_report.invalid)
-        m_out << "cycle " << cycle << ": " << address << " " << why << ": flags 0x" << std::hex << flags
-              << std::dec << " on " << count << (count == 1 ? " parameter view\n" : " parameter views\n");
+void PollLoop::report(const std::vector<FlagChange>& changes) {
+    if (!m_report.invalid)
+        return;
+    for (const FlagChange& change : changes) {
+        m_out << "cycle " << m_cycle << ": " << change.address << " " << change.why << ": ";
+        if (change.flags)
+            m_out << "flags 0x" << std::hex << change.flags << std::dec;
+        else
+            m_out << "flags cleared";
+        m_out << " on " << change.parmViews
+              << (change.parmViews == 1 ? " parameter view\n" : " parameter views\n");
+    }
 }
 
 } // namespace mimic

@@ -1,24 +1,29 @@
 // The host's polling loop, one cycle at a time: ask the chain what to poll (GetZIZParamList for all
-// controllers), hand every value that came to UpdateZIZParameter, flag controllers that raised an
-// alarm (warning) or stopped answering after they had answered (error) on all their parameter views
-// of the mimic, and repaint what GetInvalidRect reports.
+// controllers), hand the polling list to the value source, and once its answers are in, hand every
+// value to UpdateZIZParameter, set and clear the controllers' warning and error flags
+// (ControllerFlags) and repaint what GetInvalidRect reports. Every host runs its cycles through this
+// loop, on its user-interface thread: run() for a host that may wait, begin() and finish() for one
+// that goes on with its events while the source reads (ready() tells when to finish).
 #pragma once
 
+#include "ControllerFlags.h"
+#include "Mimic.h"
 #include "ValueSource.h"
 
 #include <DerOde.h>
 
 #include <functional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace mimic {
 
 struct PollReport {
-    bool poll = false;    // the polling list of every cycle
-    bool invalid = false; // the rectangles of every cycle and the flags the host set
+    bool poll = false;     // the polling list of every cycle
+    bool invalid = false;  // the rectangles of every cycle and the flags the host set
+    bool values = false;   // "cycle <n> <address> <p1>.<p2>.<p3>/<type> <value>" per value delivered
+    bool requests = false; // "cycle <n> <address> unit <u> <area> <start> <count> <outcome>" per request
 };
 
 // The chain's polling list for all controllers.
@@ -34,23 +39,29 @@ class PollLoop {
 public:
     using Repaint = std::function<void(const CRect&)>;
 
-    PollLoop(CDerOdeect& head, ValueSource& source, PollReport report, std::ostream& out);
+    // mimic is the stored form of what the chain shows, from which parameter views are made anew.
+    PollLoop(CDerOdeect& head, const Mimic& mimic, ValueSource& source, PollReport report, std::ostream& out);
 
-    // Runs cycle (from 1) and repaints through repaint; warnings are appended.
+    // Runs cycle (from 1) to its end and repaints through repaint; warnings are appended.
     void run(int cycle, const Repaint& repaint, std::vector<std::string>& warnings);
 
+    // The same in two steps: begin() hands the polling list to the source and returns; finish()
+    // delivers the answers (waiting for them if the source is not ready()).
+    void begin(int cycle);
+    bool ready() const { return m_source.ready(); }
+    void finish(const Repaint& repaint, std::vector<std::string>& warnings);
+
 private:
-    void deliver(int cycle, const std::vector<Reading>& readings);
-    void flagControllers(int cycle, const CycleAnswers& answers);
-    void flag(int cycle, const std::string& address, unsigned flags, const char* why);
+    void deliver(const std::vector<Reading>& readings);
+    void report(const std::vector<FlagChange>& changes);
 
     CDerOdeect& m_head;
     ValueSource& m_source;
     PollReport m_report;
     std::ostream& m_out;
-    std::set<std::string> m_answered;
-    std::set<std::string> m_warned;
-    std::set<std::string> m_failed;
+    ControllerFlags m_flags;
+    int m_cycle = 0;
+    std::vector<KIVPARID> m_poll; // the cycle's
 };
 
 } // namespace mimic

@@ -5,6 +5,7 @@
 #include "Fields.h"
 #include "HostWindow.h"
 #include "MimicTables.h"
+#include "ModbusValues.h"
 #include "MouseActions.h"
 #include "PollLoop.h"
 #include "Script.h"
@@ -15,10 +16,12 @@
 #include <platform/Wnd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace mimic {
 namespace {
@@ -79,6 +82,8 @@ std::optional<Inputs> readInputs(const Options& options, Outcome& outcome) {
         outcome.errors.insert(outcome.errors.end(), script.errors.begin(), script.errors.end());
         inputs.script = std::move(script.steps);
     }
+    if (options.modbus)
+        inputs.values = ModbusValues::open(options.database, options.cycles, outcome.errors);
     if (!outcome.errors.empty())
         return std::nullopt;
     inputs.mimic = std::move(*table.mimic);
@@ -151,9 +156,16 @@ private:
     bool runCycles() {
         const int cycles = m_inputs.values ? m_inputs.values->cycles() : 0;
         if (m_inputs.values) {
-            PollLoop loop(*m_head, *m_inputs.values, PollReport{m_options.printPoll, m_options.printInvalid},
+            PollLoop loop(*m_head, m_inputs.mimic, *m_inputs.values,
+                          PollReport{m_options.printPoll, m_options.printInvalid, m_options.printValues,
+                                     m_options.printRequests},
                           m_report);
+            const auto start = std::chrono::steady_clock::now();
             for (int cycle = 1; cycle <= cycles; ++cycle) {
+                // Field-bus cycles keep their pace; the other sources answer at once.
+                if (m_options.modbus)
+                    std::this_thread::sleep_until(
+                        start + (cycle - 1) * std::chrono::milliseconds(m_options.intervalMs));
                 loop.run(
                     cycle, [this](const CRect& area) { repaint(area); }, m_outcome.warnings);
                 if (m_options.allFrames && !saveFrame(cycle))

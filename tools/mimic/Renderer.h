@@ -1,5 +1,6 @@
 // The renderer: a host that reads a mimic from the plant database, builds it on the controller chain in
-// a window of the layer, runs poll cycles with values from a file or the plant simulation, repaints
+// a window of the layer, runs poll cycles with values from a file, the plant simulation or the
+// controllers on the field bus, repaints
 // what the chain reports invalid, and writes the window's pixels as PNG files.
 #pragma once
 
@@ -17,10 +18,15 @@ struct Options {
     std::filesystem::path values; // empty: no values file
     int simulate = 0;             // cycles of the plant simulation; 0: none
     std::uint64_t seed = 1;
+    bool modbus = false;   // values from the controllers of MBDEVICE
+    int cycles = 1;        // --modbus: poll cycles
+    int intervalMs = 1000; // --modbus: from the start of one cycle to the next
     std::filesystem::path outDir = "out";
     bool allFrames = false; // NAME-0000.png (before the first poll) and one per cycle; else NAME.png
     bool printPoll = false;
     bool printInvalid = false;
+    bool printValues = false;        // a line per value delivered
+    bool printRequests = false;      // a line per request sent to a controller
     std::filesystem::path symbolDir; // empty: "symbols" beside the database
     std::filesystem::path script;    // empty: no mouse actions
 };

@@ -31,7 +31,9 @@ struct Reading {
 struct CycleAnswers {
     std::vector<Reading> readings;         // in poll order, for the controllers that answered
     std::vector<std::string> alarms;       // answering controllers that report an alarm
-    std::vector<std::string> notAnswering; // polled controllers that gave no answer
+    std::vector<std::string> notAnswering; // polled controllers that gave no answer (yet)
+    std::vector<std::string> failed;       // polled controllers whose reads failed: no connection, timeout
+    std::vector<std::string> requests;     // what the source sent, a line each ("<address> unit ...")
 };
 
 class PlantSimulation {

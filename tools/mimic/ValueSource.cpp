@@ -18,6 +18,17 @@ std::string parameterText(const KIVPARID& id) {
            std::to_string(id.byParId3);
 }
 
+void ImmediateValues::begin(int cycle, const std::vector<KIVPARID>& poll) {
+    m_warnings.clear();
+    m_answers = answer(cycle, poll, m_warnings);
+}
+
+CycleAnswers ImmediateValues::take(std::vector<std::string>& warnings) {
+    warnings.insert(warnings.end(), m_warnings.begin(), m_warnings.end());
+    m_warnings.clear();
+    return std::move(m_answers);
+}
+
 FileValues::FileValues(const ValuesRead& file, std::string label)
     : m_cycles(file.cycles), m_label(std::move(label)) {
     for (const ValueRow& row : file.rows)
