@@ -35,6 +35,9 @@ Exchange Link::exchange(const ReadRequest& request, int timeoutMs) {
     if (!connect(timeoutMs))
         return {Exchange::Kind::Refused, {}};
     setTimeout(timeoutMs);
+    // libmodbus drops an RTU reply from any unit but the context's, so a reply from the wrong one
+    // arrives as nothing at all.
+    modbus_set_slave(m_context, request.unit);
     const auto bytes = requestBytes(request);
     if (modbus_send_raw_request(m_context, bytes.data(), static_cast<int>(bytes.size())) < 0) {
         lost("the connection to " + where(m_line) + " was lost: " + modbus_strerror(errno));

@@ -7,6 +7,8 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
     libx11-dev
+    libmodbus-dev
+    python3-pymodbus python3-serial-asyncio mbpoll socat
     xvfb
     xdotool
     clang-14
