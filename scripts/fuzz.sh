@@ -43,6 +43,7 @@ targets=(
     "csv_import|4096|csv|samples/plant"
     "dbget|4096||"
     "operations|4096||"
+    "fieldbus|2048||"
 )
 
 build=${DERODE_FUZZ_BUILD_DIR:-build/fuzz}
