@@ -161,9 +161,12 @@ std::optional<ByteOrder> readOrder(Fields& fields, Format format) {
     }
     if (order.empty())
         return ByteOrder{};
+    static constexpr std::string_view kWideOrders[] = {"ABCD", "CDAB", "BADC", "DCBA"};
+    static constexpr std::string_view kNarrowOrders[] = {"AB", "BA"};
     const bool wide = registersOf(format) == 2;
-    const auto allowed = wide ? std::initializer_list<std::string_view>{"ABCD", "CDAB", "BADC", "DCBA"}
-                              : std::initializer_list<std::string_view>{"AB", "BA"};
+    std::span<const std::string_view> allowed = kNarrowOrders;
+    if (wide)
+        allowed = kWideOrders;
     for (const std::string_view word : allowed)
         if (order == word) {
             ByteOrder result;
