@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The live mimic: builds the libraries, the tools and the sample plant (Release, in build/release as
 # scripts/run.sh does) and opens the sample plant's mimic in a window on the X display, polling the
-# built-in plant simulation once a second. Needs an X display (DISPLAY). Arguments are handed to
-# livemimic (scripts/live.sh --help lists them and the keys); 's' saves the view into out/.
+# built-in plant simulation once a second; with --modbus it polls the sample's controllers over Modbus
+# TCP from plantsim, started on a free loopback port and stopped with the window. Needs an X display
+# (DISPLAY). Arguments are handed to livemimic (scripts/live.sh --help lists them and the keys); 's'
+# saves the view into out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,9 +12,19 @@ scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDERODE_SANITIZE=OFF \
     -DDERODE_BUILD_TESTS=OFF -DDERODE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target livemimic
+cmake --build "$build" --target livemimic plantsim
 
 out=$PWD/out
-# The sample's settings name its picture directory relative to the build directory.
-cd "$build"
-exec tools/livemimic/livemimic --out "$out" "$@"
+modbus=0
+for arg in "$@"; do
+    [ "$arg" = "--modbus" ] && modbus=1
+done
+if [ "$modbus" -eq 0 ]; then
+    # The sample's settings name its picture directory relative to the build directory.
+    cd "$build"
+    exec tools/livemimic/livemimic --out "$out" "$@"
+fi
+. scripts/plantsim.sh
+trap stop_plantsim EXIT
+start_plantsim "$build"
+(cd "$build" && tools/livemimic/livemimic --db samples/plant/ri32-modbus.sqlite --out "$out" "$@")
