@@ -2,6 +2,7 @@
 // order, scale and bias, bits, coils, input registers, a gap and a refused register, replies that lie),
 // a server that accepts and never answers, and a port with no server.
 #include "Peers.h"
+#include "Points.h"
 
 #include "Poller.h"
 
@@ -15,20 +16,6 @@ namespace {
 using namespace fieldbus;
 using namespace fieldbustest;
 using namespace std::chrono_literals;
-
-Point point(Area area, std::uint16_t address, Format format, const char* order = "", double scale = 1,
-            double bias = 0, std::uint8_t bit = 0) {
-    Point p;
-    p.area = area;
-    p.address = address;
-    p.format = format;
-    for (std::size_t i = 0; order[i]; ++i)
-        p.order.byteAt[i] = static_cast<std::uint8_t>(order[i] - 'A');
-    p.scale = scale;
-    p.bias = bias;
-    p.bitNo = bit;
-    return p;
-}
 
 // The values of a cycle by "p1.p2.p3" of the polled entries.
 std::map<std::string, double> valuesOf(const CycleResult& result, const std::vector<Polled>& poll) {
@@ -73,24 +60,24 @@ TEST_F(PymodbusTest, ReadsEveryFormatAndWordOrderAndLearnsWhatTheDeviceRefuses) 
     map.typeNames["001:001"] = "Probe";
     map.devices["001:001"] = tcpDevice("001:001", peer->port, 1);
     const std::map<std::array<std::uint8_t, 3>, Point> points{
-        {{1, 1, 0}, point(Area::Holding, 0, Format::Int16)},
-        {{1, 2, 0}, point(Area::Holding, 1, Format::Int16, "BA")},
-        {{2, 1, 0}, point(Area::Holding, 2, Format::Float32, "ABCD")},
-        {{2, 2, 0}, point(Area::Holding, 4, Format::Float32, "CDAB")},
-        {{2, 3, 0}, point(Area::Holding, 6, Format::Float32, "BADC")},
-        {{2, 4, 0}, point(Area::Holding, 8, Format::Float32, "DCBA")},
-        {{3, 1, 0}, point(Area::Holding, 10, Format::Int32)},
-        {{3, 2, 0}, point(Area::Holding, 12, Format::Uint32, "CDAB")},
-        {{4, 1, 0}, point(Area::Holding, 14, Format::Bit, "", 1, 0, 0)},
-        {{4, 2, 0}, point(Area::Holding, 14, Format::Bit, "", 1, 0, 1)},
-        {{4, 3, 0}, point(Area::Holding, 14, Format::Bit, "", 1, 0, 2)},
-        {{5, 1, 0}, point(Area::Holding, 15, Format::Uint16, "", 0.1, -10)},
-        {{5, 2, 0}, point(Area::Holding, 17, Format::Uint16)},
-        {{5, 3, 0}, point(Area::Holding, 30, Format::Uint16)},
-        {{6, 1, 0}, point(Area::Input, 0, Format::Uint16, "", 0.01)},
-        {{7, 1, 0}, point(Area::Coil, 0, Format::Bit)},
-        {{7, 2, 0}, point(Area::Coil, 1, Format::Bit)},
-        {{7, 3, 0}, point(Area::Discrete, 1, Format::Bit)},
+        {{1, 1, 0}, makePoint(Area::Holding, 0, Format::Int16)},
+        {{1, 2, 0}, makePoint(Area::Holding, 1, Format::Int16, "BA")},
+        {{2, 1, 0}, makePoint(Area::Holding, 2, Format::Float32, "ABCD")},
+        {{2, 2, 0}, makePoint(Area::Holding, 4, Format::Float32, "CDAB")},
+        {{2, 3, 0}, makePoint(Area::Holding, 6, Format::Float32, "BADC")},
+        {{2, 4, 0}, makePoint(Area::Holding, 8, Format::Float32, "DCBA")},
+        {{3, 1, 0}, makePoint(Area::Holding, 10, Format::Int32)},
+        {{3, 2, 0}, makePoint(Area::Holding, 12, Format::Uint32, "CDAB")},
+        {{4, 1, 0}, makePoint(Area::Holding, 14, Format::Bit, "", 1, 0, 0)},
+        {{4, 2, 0}, makePoint(Area::Holding, 14, Format::Bit, "", 1, 0, 1)},
+        {{4, 3, 0}, makePoint(Area::Holding, 14, Format::Bit, "", 1, 0, 2)},
+        {{5, 1, 0}, makePoint(Area::Holding, 15, Format::Uint16, "", 0.1, -10)},
+        {{5, 2, 0}, makePoint(Area::Holding, 17, Format::Uint16)},
+        {{5, 3, 0}, makePoint(Area::Holding, 30, Format::Uint16)},
+        {{6, 1, 0}, makePoint(Area::Input, 0, Format::Uint16, "", 0.01)},
+        {{7, 1, 0}, makePoint(Area::Coil, 0, Format::Bit)},
+        {{7, 2, 0}, makePoint(Area::Coil, 1, Format::Bit)},
+        {{7, 3, 0}, makePoint(Area::Discrete, 1, Format::Bit)},
     };
     std::vector<Polled> poll;
     for (const auto& [parameter, p] : points) {
@@ -98,7 +85,7 @@ TEST_F(PymodbusTest, ReadsEveryFormatAndWordOrderAndLearnsWhatTheDeviceRefuses) 
         poll.push_back({"001:001", parameter});
     }
     poll.push_back({"001:001", {9, 9, 0}}); // no point: told once, not polled
-    map.alarms["Probe"] = {point(Area::Holding, 14, Format::Uint16), 0x4};
+    map.alarms["Probe"] = {makePoint(Area::Holding, 14, Format::Uint16), 0x4};
 
     Poller poller(map);
     poller.start(poll);
@@ -153,7 +140,7 @@ TEST_F(PymodbusTest, DeadControllersCostTheCycleOneTimeoutWhileTheOthersAreRead)
         map.devices[address] = tcpDevice(address, port, 1, kTimeoutMs);
         poll.push_back({address, {1, 1, 0}});
     }
-    map.points[{"Probe", {1, 1, 0}}] = point(Area::Holding, 0, Format::Uint16);
+    map.points[{"Probe", {1, 1, 0}}] = makePoint(Area::Holding, 0, Format::Uint16);
 
     Poller poller(map, PollerOptions{{200ms, 800ms}});
     const auto start = std::chrono::steady_clock::now();
@@ -186,7 +173,7 @@ TEST_F(PymodbusTest, AReplyWithAnotherUnitOrTransactionIdIsAFailedReadNeverAValu
         FieldMap map;
         map.typeNames["001:001"] = "Probe";
         map.devices["001:001"] = tcpDevice("001:001", liar->port, 1, 1000);
-        map.points[{"Probe", {1, 1, 0}}] = point(Area::Holding, 0, Format::Uint16);
+        map.points[{"Probe", {1, 1, 0}}] = makePoint(Area::Holding, 0, Format::Uint16);
         Poller poller(map);
         poller.start({{"001:001", {1, 1, 0}}});
         const CycleResult result = poller.take();

@@ -6,6 +6,8 @@
 #include "Plan.h"
 #include "Rows.h"
 
+#include "Points.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +17,7 @@
 namespace {
 
 using namespace fieldbus;
+using fieldbustest::makePoint;
 
 // A row from "column=value" pairs; the columns not named are empty.
 struct RowTexts {
@@ -204,17 +207,6 @@ TEST(FieldbusRows, MalformedRowsNameTheColumnAndTheReason) {
     EXPECT_FALSE(checkRow("KIVDES", RowTexts{}.row()));
 }
 
-Point pointOf(Area area, std::uint16_t address, Format format, const char* order = "", std::uint8_t bit = 0) {
-    Point point;
-    point.area = area;
-    point.address = address;
-    point.format = format;
-    for (std::size_t i = 0; order[i]; ++i)
-        point.order.byteAt[i] = static_cast<std::uint8_t>(order[i] - 'A');
-    point.bitNo = bit;
-    return point;
-}
-
 TEST(FieldbusCodec, EveryFormatAndWordOrderReadsAndWritesItsValue) {
     // 3.14159 as float32 is 0x40490FD0: A=40 B=49 C=0F D=D0.
     const std::uint16_t words[] = {0x4049, 0x0FD0, 0x0FD0, 0x4049, 0x4940, 0xD00F, 0xD00F,
@@ -225,17 +217,17 @@ TEST(FieldbusCodec, EveryFormatAndWordOrderReadsAndWritesItsValue) {
         double raw;
     };
     const Case cases[] = {
-        {pointOf(Area::Holding, 100, Format::Float32, "ABCD"), std::bit_cast<float>(0x40490FD0u)},
-        {pointOf(Area::Holding, 102, Format::Float32, "CDAB"), std::bit_cast<float>(0x40490FD0u)},
-        {pointOf(Area::Holding, 104, Format::Float32, "BADC"), std::bit_cast<float>(0x40490FD0u)},
-        {pointOf(Area::Holding, 106, Format::Float32, "DCBA"), std::bit_cast<float>(0x40490FD0u)},
-        {pointOf(Area::Holding, 108, Format::Int16, "AB"), -200},
-        {pointOf(Area::Holding, 109, Format::Int16, "BA"), -200},
-        {pointOf(Area::Holding, 108, Format::Uint16), 65336},
-        {pointOf(Area::Holding, 110, Format::Int32, "ABCD"), -2},
-        {pointOf(Area::Holding, 110, Format::Uint32, "CDAB"), 0xFFFEFFFFu},
-        {pointOf(Area::Holding, 112, Format::Bit, "", 2), 1},
-        {pointOf(Area::Holding, 112, Format::Bit, "", 3), 0},
+        {makePoint(Area::Holding, 100, Format::Float32, "ABCD"), std::bit_cast<float>(0x40490FD0u)},
+        {makePoint(Area::Holding, 102, Format::Float32, "CDAB"), std::bit_cast<float>(0x40490FD0u)},
+        {makePoint(Area::Holding, 104, Format::Float32, "BADC"), std::bit_cast<float>(0x40490FD0u)},
+        {makePoint(Area::Holding, 106, Format::Float32, "DCBA"), std::bit_cast<float>(0x40490FD0u)},
+        {makePoint(Area::Holding, 108, Format::Int16, "AB"), -200},
+        {makePoint(Area::Holding, 109, Format::Int16, "BA"), -200},
+        {makePoint(Area::Holding, 108, Format::Uint16), 65336},
+        {makePoint(Area::Holding, 110, Format::Int32, "ABCD"), -2},
+        {makePoint(Area::Holding, 110, Format::Uint32, "CDAB"), 0xFFFEFFFFu},
+        {makePoint(Area::Holding, 112, Format::Bit, "", 1, 0, 2), 1},
+        {makePoint(Area::Holding, 112, Format::Bit, "", 1, 0, 3), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rawValue(c.point, data), c.raw) << formatName(c.point.format) << " at " << c.point.address;
@@ -249,20 +241,20 @@ TEST(FieldbusCodec, EveryFormatAndWordOrderReadsAndWritesItsValue) {
             EXPECT_EQ(image[112] & 0x0010, 0x0010);
         }
     }
-    Point scaled = pointOf(Area::Input, 100, Format::Int16);
+    Point scaled = makePoint(Area::Input, 100, Format::Int16);
     scaled.scale = 0.1;
     scaled.bias = -40;
     EXPECT_DOUBLE_EQ(shownValue(scaled, -200), -60);
     std::vector<std::uint16_t> image(101);
     storeValue(scaled, -60, image);
     EXPECT_EQ(image[100], 0xFF38);
-    EXPECT_FALSE(rawValue(pointOf(Area::Holding, 112, Format::Int32), data))
+    EXPECT_FALSE(rawValue(makePoint(Area::Holding, 112, Format::Int32), data))
         << "the second register is missing";
-    EXPECT_FALSE(rawValue(pointOf(Area::Holding, 99, Format::Int16), data));
+    EXPECT_FALSE(rawValue(makePoint(Area::Holding, 99, Format::Int16), data));
 }
 
 Item itemAt(Area area, std::uint16_t address, Format format = Format::Uint16, std::size_t tag = 0) {
-    return {pointOf(area, address, format), tag};
+    return {makePoint(area, address, format), tag};
 }
 
 std::vector<std::pair<int, int>> spans(const Plan& plan) {

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "WholeNumber.h"
+
 #include <string>
 
 namespace mimic {
@@ -8,15 +9,6 @@ namespace {
 
 constexpr int kMaxCycles = 9999;
 constexpr int kMaxIntervalMs = 3600000;
-
-template <class T> bool parseWhole(std::string_view text, T low, T high, T& value) {
-    T number{};
-    const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || stop != text.data() + text.size() || number < low || number > high)
-        return false;
-    value = number;
-    return true;
-}
 
 class Parser {
 public:

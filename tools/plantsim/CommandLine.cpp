@@ -1,20 +1,10 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "WholeNumber.h"
 
 namespace plantsim {
-namespace {
 
-template <class T> bool parseWhole(std::string_view text, T low, T high, T& value) {
-    T number{};
-    const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || stop != text.data() + text.size() || number < low || number > high)
-        return false;
-    value = number;
-    return true;
-}
-
-} // namespace
+using mimic::parseWhole;
 
 std::optional<Options> parseCommandLine(std::span<const std::string_view> args, std::ostream& err) {
     Options options;
