@@ -1,5 +1,6 @@
 #include "ModbusValues.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace mimic {
@@ -28,8 +29,15 @@ void ModbusValues::begin(int, const std::vector<KIVPARID>& poll) {
 CycleAnswers ModbusValues::take(std::vector<std::string>& warnings) {
     fieldbus::CycleResult result = m_poller.take();
     CycleAnswers answers;
-    for (const fieldbus::CycleResult::Value& value : result.values)
-        answers.readings.push_back({m_poll[value.index], static_cast<float>(value.value)});
+    for (const fieldbus::CycleResult::Value& value : result.values) {
+        const auto cell = static_cast<float>(value.value);
+        if (std::isfinite(cell)) // beyond a float's range (a scale too large) there is nothing to show
+            answers.readings.push_back({m_poll[value.index], cell});
+        else
+            warnings.push_back(parameterText(m_poll[value.index]) + ": the value " +
+                               std::to_string(value.value) +
+                               " is beyond what a value cell holds; it is not shown");
+    }
     answers.alarms = std::move(result.alarms);
     answers.failed = std::move(result.silent);
     answers.requests = std::move(result.requests);
