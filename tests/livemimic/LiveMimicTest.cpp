@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -418,6 +420,45 @@ TEST_P(LiveMimicDisplays, ScreenShowsTheSavedViewPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(TrueColourAndPalette, LiveMimicDisplays, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Palette" : "TrueColour"; });
+
+// The sample plant's controllers read over Modbus from plantsim (on a free loopback port): the cycles
+// run while the window goes on, each ending when the reads are in, the silent case costing its timeout.
+TEST_F(LiveMimic, ModbusCyclesReadPlantsimWhileTheWindowGoesOn) {
+    const std::string binary = DERODE_BINARY_DIR;
+    ChildProcess::Spec spec;
+    spec.argv = {PLANTSIM_PATH, "--db", binary + "/samples/plant/ri32.sqlite", "--listen", "127.0.0.1:0",
+                 "--cycle",     "4"};
+    spec.readOutput = true;
+    std::string error;
+    std::unique_ptr<ChildProcess> plantsim = ChildProcess::start(spec, error);
+    ASSERT_TRUE(plantsim) << error;
+    const std::optional<std::string> serving = plantsim->readLine(15000ms);
+    ASSERT_TRUE(serving && serving->find("127.0.0.1:") != std::string::npos) << serving.value_or("no output");
+    const std::string port = serving->substr(serving->rfind(':') + 1);
+    const std::string database =
+        binary + "/samples/plant/ri32-livetest-" + std::to_string(getpid()) + ".sqlite";
+    std::filesystem::copy_file(binary + "/samples/plant/ri32.sqlite", database,
+                               std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, ("UPDATE MBDEVICE SET port = '" + port + "'").c_str(), nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    auto s = start({"--db", database, "--modbus", "--interval", "200"});
+    std::filesystem::remove(database);
+    ASSERT_TRUE(s);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        const auto line = s->waitFor("cycle " + std::to_string(cycle) + " ");
+        ASSERT_TRUE(line) << s->log();
+        EXPECT_NE(line->find("parameters=29 controllers=7"), std::string::npos) << *line;
+        // Case 4 never answers: the cycle waits its 300 ms timeout, off the window's thread.
+        const double ms = std::stod(line->substr(line->find("ms=") + 3));
+        EXPECT_GE(ms, 250) << *line;
+    }
+    EXPECT_EQ(s->quit(), 0);
+}
 
 } // namespace
 } // namespace livetest

@@ -362,6 +362,14 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
          {"--db", good.string(), "--mimic", "Plant", "--simulate", "0"},
          2,
          "--simulate needs a number of cycles"},
+        {"cycles without modbus",
+         {"--db", good.string(), "--mimic", "Plant", "--simulate", "2", "--cycles", "3"},
+         2,
+         "--cycles belongs to --modbus"},
+        {"two sources",
+         {"--db", good.string(), "--mimic", "Plant", "--simulate", "2", "--modbus"},
+         2,
+         "--values, --simulate and --modbus exclude each other"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
