@@ -73,7 +73,7 @@ TEST_F(ControllerFlagsTest, AFailedControllerShowsTheErrorUntilItAnswersAgain) {
     cycle({}, {});
     const APPLKEY key = keyOf("001:003");
     EXPECT_EQ(m_head->GetParmCoordFlags(key) & static_cast<int>(kErrorFlag | kWarningFlag), 0);
-    EXPECT_EQ(key.nPosX, 336);
+    EXPECT_EQ(int{key.nPosX}, 336);
     EXPECT_EQ(std::string(m_head->GetParmCoordTitle(key)), "Case 3 meat");
     for (BYTE number = 1; number <= 4; ++number) {
         DERODEECT view{};
