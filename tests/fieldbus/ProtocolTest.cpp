@@ -307,22 +307,26 @@ TEST(FieldbusPlan, OverlappingPointsFormOneAtomThatIsNeverSplit) {
     EXPECT_EQ(plan.blocks[0].atoms[0].items.size(), 3u);
 }
 
+// The header is put in front of the PDU (a vector grown by insert trips GCC 12's bounds warning at -O3).
 std::vector<std::uint8_t> tcpReply(std::uint16_t transaction, std::uint8_t unit,
                                    std::vector<std::uint8_t> pdu) {
     const auto length = static_cast<std::uint16_t>(pdu.size() + 1);
-    std::vector<std::uint8_t> adu{
+    const std::uint8_t header[] = {
         static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction), 0,   0,
         static_cast<std::uint8_t>(length >> 8),      static_cast<std::uint8_t>(length),      unit};
-    adu.insert(adu.end(), pdu.begin(), pdu.end());
+    std::vector<std::uint8_t> adu(sizeof header + pdu.size());
+    std::copy(std::begin(header), std::end(header), adu.begin());
+    std::copy(pdu.begin(), pdu.end(), adu.begin() + sizeof header);
     return adu;
 }
 
 std::vector<std::uint8_t> rtuReply(std::uint8_t unit, std::vector<std::uint8_t> pdu) {
-    std::vector<std::uint8_t> adu{unit};
-    adu.insert(adu.end(), pdu.begin(), pdu.end());
-    const std::uint16_t crc = crc16(adu);
-    adu.push_back(static_cast<std::uint8_t>(crc));
-    adu.push_back(static_cast<std::uint8_t>(crc >> 8));
+    std::vector<std::uint8_t> adu(1 + pdu.size() + 2);
+    adu[0] = unit;
+    std::copy(pdu.begin(), pdu.end(), adu.begin() + 1);
+    const std::uint16_t crc = crc16(std::span(adu).first(1 + pdu.size()));
+    adu[1 + pdu.size()] = static_cast<std::uint8_t>(crc);
+    adu[2 + pdu.size()] = static_cast<std::uint8_t>(crc >> 8);
     return adu;
 }
 
