@@ -119,6 +119,20 @@ constexpr std::array kAlarmColumns{
     Column{"mask", ColumnKind::Text},
 };
 
+// What a layout save of a mimic replaced, for one revert: per parameter view it moved, a row with
+// view_no 0 (where it stood before) and a row per view (the view's offsets before). pos_x, pos_y are
+// where the save put the parameter view.
+constexpr std::array kPrevLayoutColumns{
+    Column{"mimic", ColumnKind::Text, kMimicNameMax},
+    Column{"address", ColumnKind::Address},
+    Column{"type_name", ColumnKind::Text, kTypeNameMax},
+    Column{"pos_x", ColumnKind::Word},
+    Column{"pos_y", ColumnKind::Word},
+    Column{"view_no", ColumnKind::Byte},
+    Column{"was_x", ColumnKind::Word},
+    Column{"was_y", ColumnKind::Word},
+};
+
 const std::array kTables{
     Table{"KIVDES", "parameter descriptions by controller type and parameter bytes", kParamDescriptionColumns,
           5},
@@ -133,6 +147,8 @@ const std::array kTables{
           kPointColumns, 4},
     Table{"MBALARM", "the hosts' field-bus alarms: the register that reports a controller type's alarm",
           kAlarmColumns, 1},
+    Table{"PREVLAYOUT", "the layout a mimic had before its last layout save, for one revert",
+          kPrevLayoutColumns, 6},
 };
 
 std::string Quoted(std::string_view name) {
