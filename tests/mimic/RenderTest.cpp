@@ -353,7 +353,9 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
         {"missing background",
          {"--db", good.string(), "--mimic", "Bare"},
          1,
-         "MIMIC row 1 (Bare): background: cannot show the background picture samples/pictures/nothere.bmp"},
+         "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from "
+         "samples/pictures/nothere.bmp "
+         "(relative to the working directory "},
         {"bad script",
          {"--db", good.string(), "--mimic", "Plant", "--script", script.string()},
          1,

@@ -1,29 +1,23 @@
 #include "Background.h"
 
-#include <platform/Icons.h>
-#include <platform/Profile.h>
+#include "CodePage.h"
+#include "Pictures.h"
 
-#include <array>
+#include <platform/Icons.h>
 
 namespace mimic {
 
-std::string pictureDirectory() {
-    std::array<char, 4096> buffer{};
-    GetPrivateProfileString("Install", "QOApplPicDir", "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                            "VIZU.INI");
-    return buffer.data();
-}
-
-std::string Background::load(const std::string& directory, const std::string& name, int width, int height) {
-    if (directory.empty())
-        return "the background picture " + name +
-               " needs the picture directory: QOApplPicDir in section Install of VIZU.INI in the Windows "
-               "directory (WINDIR)";
-    const std::string path = directory + name;
+std::string Background::load(const std::string& name, int width, int height) {
+    const std::string path = pictureDirectory() + name;
     const HANDLE image =
         LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, width, height, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!image)
-        return "cannot show the background picture " + path + ": " + PlatformGetImageLoadProblem();
+    if (!image) {
+        const std::string problem = PlatformGetImageLoadProblem();
+        if (std::string missing = pictureProblem(name); !missing.empty())
+            return missing;
+        return "cannot stretch the picture " + ri32db::PrintableFromCp1252(name) + " over " +
+               std::to_string(width) + " x " + std::to_string(height) + ": " + problem;
+    }
     m_picture.DeleteObject();
     m_picture.Attach(image);
     return "";

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "CodePage.h"
 #include "WholeNumber.h"
 
 #include <string>
@@ -29,6 +30,8 @@ public:
             return fail("--seed belongs to --simulate");
         if ((m_cyclesGiven || m_intervalGiven) && !m_options.modbus)
             return fail(std::string(m_cyclesGiven ? "--cycles" : "--interval") + " belongs to --modbus");
+        if (m_options.saveLayout && m_options.script.empty())
+            return fail("--save-layout saves the drags of --script FILE");
         return m_options;
     }
 
@@ -42,7 +45,7 @@ private:
                            arg == "--seed" || arg == "--out" || arg == "--frames" || arg == "--symbols" ||
                            arg == "--script" || arg == "--cycles" || arg == "--interval";
         if (!known)
-            return complain("unknown argument \"" + std::string(arg) + "\"");
+            return complain("unknown argument \"" + ri32db::PrintableUtf8(arg) + "\"");
         if (m_i + 1 >= m_args.size() || m_args[m_i + 1].empty())
             return complain(std::string(arg) + " needs a value");
         const std::string_view value = m_args[++m_i];
@@ -76,12 +79,14 @@ private:
     }
 
     bool* flagOf(std::string_view arg) {
-        return arg == "--print-poll"       ? &m_options.printPoll
-               : arg == "--print-invalid"  ? &m_options.printInvalid
-               : arg == "--print-values"   ? &m_options.printValues
-               : arg == "--print-requests" ? &m_options.printRequests
-               : arg == "--modbus"         ? &m_options.modbus
-                                           : nullptr;
+        return arg == "--print-poll"               ? &m_options.printPoll
+               : arg == "--print-invalid"          ? &m_options.printInvalid
+               : arg == "--print-values"           ? &m_options.printValues
+               : arg == "--print-requests"         ? &m_options.printRequests
+               : arg == "--modbus"                 ? &m_options.modbus
+               : arg == "--save-layout"            ? &m_options.saveLayout
+               : arg == "--allow-missing-pictures" ? &m_options.allowMissingPictures
+                                                   : nullptr;
     }
 
     bool complain(const std::string& problem) {

@@ -13,7 +13,8 @@ namespace mimic {
 inline constexpr char kUsage[] =
     "usage: mimic --db FILE --mimic NAME [--values FILE.csv | --simulate N [--seed S] |\n"
     "             --modbus [--cycles N] [--interval MS]] [--out DIR] [--frames all|last] [--print-poll]\n"
-    "             [--print-invalid] [--print-values] [--print-requests] [--symbols DIR] [--script FILE]\n"
+    "             [--print-invalid] [--print-values] [--print-requests] [--symbols DIR]\n"
+    "             [--script FILE [--save-layout]] [--allow-missing-pictures]\n"
     "  --db FILE          the plant database (ri32db builds it; the library reads descriptions there too)\n"
     "  --mimic NAME       the mimic to render, a row of table MIMIC\n"
     "  --values FILE.csv  values per poll cycle: address,par1,par2,par3,type,value[,cycle]\n"
@@ -32,7 +33,10 @@ inline constexpr char kUsage[] =
     "  --print-requests   print a line per request sent: cycle N ADDRESS unit U AREA START COUNT OUTCOME\n"
     "  --symbols DIR      symbol files NAME.ico (default: symbols beside the database; the built-in\n"
     "                     symbols stand in for missing files)\n"
-    "  --script FILE      clicks and drags applied before drawing (see tools/mimic/README.md)\n";
+    "  --script FILE      clicks and drags applied before drawing (see tools/mimic/README.md)\n"
+    "  --save-layout      save the places the script's drags give into the database\n"
+    "  --allow-missing-pictures\n"
+    "                     draw a mimic whose pictures do not all load (without them)\n";
 
 // The options, or nothing after writing the problem and the usage to err.
 std::optional<Options> parseCommandLine(std::span<const std::string_view> args, std::ostream& err);

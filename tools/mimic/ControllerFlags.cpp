@@ -77,6 +77,11 @@ std::vector<FlagChange> ControllerFlags::set() {
     return changes;
 }
 
+std::size_t ControllerFlags::shownWith(unsigned flag) const {
+    return static_cast<std::size_t>(std::count_if(
+        m_states.begin(), m_states.end(), [flag](const auto& state) { return state.second.shown == flag; }));
+}
+
 int ControllerFlags::remake(const std::string& address, std::vector<std::string>& warnings) {
     int count = 0;
     for (const APPLKEY& key : parmCoords(m_head)) {

@@ -35,6 +35,8 @@ public:
     std::vector<FlagChange> clear(std::vector<std::string>& warnings);
     // The controllers whose flags are set (after the values are delivered).
     std::vector<FlagChange> set();
+    // How many controllers' parameter views carry the flag now.
+    std::size_t shownWith(unsigned flag) const;
 
 private:
     struct State {

@@ -1,5 +1,7 @@
 #include "Fields.h"
 
+#include "CodePage.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,7 +12,7 @@ namespace mimic {
 // Built by appending: GCC 12 reports false overlaps for a literal joined to a temporary string.
 std::string inQuotes(std::string_view text) {
     std::string result(1, '"');
-    result.append(text).push_back('"');
+    result.append(ri32db::PrintableFromCp1252(text)).push_back('"');
     return result;
 }
 
@@ -55,6 +57,10 @@ std::string parseSymbolEntry(std::string_view entry, SymbolRange& symbol) {
     if (symbol.name.empty() || symbol.name.size() > kMaxSymbolName)
         return "symbol name " + inQuotes(symbol.name) + " must have 1 to " + std::to_string(kMaxSymbolName) +
                " characters";
+    if (std::string error = checkPlainFileName(symbol.name); !error.empty())
+        return "symbol name " + error +
+               ": give the name of a built-in symbol or of a file NAME.ico in the "
+               "symbol directory";
     if (std::string error = parseNumber(trimmed(entry.substr(equals + 1, dots - equals - 1)), symbol.from);
         !error.empty())
         return "from of " + symbol.name + ": " + error;
@@ -167,11 +173,11 @@ std::string checkPlainFileName(std::string_view name) {
     if (name.empty())
         return "no file name";
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
-        return inQuotes(name) + " is a path; give a file name inside the picture directory";
+        return inQuotes(name) + " is a path";
     if (name == "." || name == "..")
         return inQuotes(name) + " is not a file name";
     if (name.find('\0') != std::string_view::npos)
-        return "the file name holds a NUL byte";
+        return inQuotes(name) + " holds a NUL byte";
     return "";
 }
 

@@ -12,7 +12,8 @@
 
 namespace mimic {
 
-// The text in double quotes, for messages.
+// A text of the database (Windows-1252) in double quotes, for messages: control characters as \xNN,
+// the rest as UTF-8.
 std::string inQuotes(std::string_view text);
 
 // "ddd:ddd" with both numbers 0..255; neither "000:000" (no controller) nor "255:255" (all of them).
@@ -33,7 +34,8 @@ inline constexpr std::size_t kMaxSymbols = 8;
 inline constexpr std::size_t kMaxSymbolName = 8;
 
 // Up to eight entries "name=from..to" separated by ';', in the order the symbol view tries them, for
-// example "snowflk=0..0;defrost=1..1". Blanks around entries are allowed.
+// example "snowflk=0..0;defrost=1..1". Blanks around entries are allowed. A name is that of a file
+// NAME.ico in the symbol directory or of a built-in symbol, so it holds no path.
 std::string parseSymbols(std::string_view text, std::vector<SymbolRange>& symbols);
 
 // Parameter-view flags by name, separated by blanks: "selected" 0x20, "hatched" 0x4, "crossed" 0x400,
@@ -42,7 +44,8 @@ std::string parseFlagNames(std::string_view text, unsigned& flags);
 // The names of the flags parseFlagNames knows, in its order, for flags that has.
 std::string flagNames(unsigned flags);
 
-// A file name inside a directory: not empty, no path separator, not "." or "..".
+// A file name inside a directory: not empty, no path separator, not "." or "..". The reason says what
+// the name is; the caller says where it belongs.
 std::string checkPlainFileName(std::string_view name);
 
 } // namespace mimic

@@ -13,6 +13,17 @@ template <std::size_t N> void copyText(char (&field)[N], const std::string& text
 
 } // namespace
 
+std::string checkMimicSize(long long width, long long height) {
+    const auto size = [](long long w, long long h) { return std::to_string(w) + " x " + std::to_string(h); };
+    if (width > kMaxMimicSide || height > kMaxMimicSide)
+        return size(width, height) + " is more than the " + std::to_string(kMaxMimicSide) +
+               " a side a mimic has";
+    if (width * height > kMaxMimicPixels)
+        return size(width, height) + " is " + std::to_string(width * height) + " pixels, more than the " +
+               std::to_string(kMaxMimicPixels) + " (" + size(8192, 8192) + ") a mimic has";
+    return "";
+}
+
 APPLKEY ParmViewKey::toApplKey() const {
     APPLKEY key{};
     copyText(key.szSysAdr, address);

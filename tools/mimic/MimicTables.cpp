@@ -1,5 +1,6 @@
 #include "MimicTables.h"
 
+#include "CodePage.h"
 #include "Fields.h"
 #include "SqliteHandle.h"
 #include "TableAccess.h"
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace mimic {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr char kMimicTable[] = "MIMIC";
 constexpr char kParmViewTable[] = "PARMVIEW";
 constexpr char kParameterDescriptionMarker[] = "-*?Use Parameter Description?*-";
+constexpr char kPictureNameHint[] =
+    ": give the name of a bitmap file in the picture directory (QOApplPicDir)";
 
 template <std::size_t N> void copyText(char (&field)[N], const std::string& text) {
     std::memset(field, 0, N);
@@ -43,7 +47,7 @@ public:
         if (type(i) != SQLITE_TEXT)
             problem(column, "not a text");
         else if (value.find('\0') != std::string::npos)
-            problem(column, "holds a NUL byte");
+            problem(column, inQuotes(value) + " holds a NUL byte");
         else if (maxLength > 0 && value.size() > static_cast<std::size_t>(maxLength))
             problem(column, "text of " + std::to_string(value.size()) + " characters is longer than the " +
                                 std::to_string(maxLength) + " its field holds");
@@ -123,7 +127,7 @@ bool forEachRow(const std::filesystem::path& database, const ri32::Table& table,
 }
 
 std::string rowLabel(std::string_view table, int row, const std::string& key) {
-    return std::string(table) + " row " + std::to_string(row) + " (" + key + ")";
+    return std::string(table) + " row " + std::to_string(row) + " (" + ri32db::PrintableFromCp1252(key) + ")";
 }
 
 void reportProblems(std::vector<std::string>& errors, const std::string& label, const RowFields& fields) {
@@ -152,15 +156,21 @@ std::string rawKey(const RowFields& fields) {
 }
 
 void readMimicRow(RowFields& fields, Mimic& mimic) {
+    const std::size_t before = fields.problems().size();
     mimic.width = static_cast<std::uint16_t>(fields.number("width", 0, kMaxMimicSide));
     mimic.height = static_cast<std::uint16_t>(fields.number("height", 0, kMaxMimicSide));
-    if ((mimic.width == 0) != (mimic.height == 0))
-        fields.problem("height",
-                       "give width and height both, or both 0 for the size the parameter views need");
+    // A size that is not read leaves nothing to compare.
+    if (fields.problems().size() == before) {
+        if ((mimic.width == 0) != (mimic.height == 0))
+            fields.problem(mimic.width == 0 ? "width" : "height",
+                           "give width and height both, or both 0 for the size the parameter views need");
+        else if (std::string error = checkMimicSize(mimic.width, mimic.height); !error.empty())
+            fields.problem("width", error);
+    }
     mimic.background = fields.text("background");
     if (!mimic.background.empty())
         if (std::string error = checkPlainFileName(mimic.background); !error.empty())
-            fields.problem("background", error);
+            fields.problem("background", error + kPictureNameHint);
     mimic.boolOn = fields.text("bool_on");
     mimic.boolOff = fields.text("bool_off");
     if (mimic.boolOn.empty() != mimic.boolOff.empty())
@@ -216,7 +226,7 @@ void readKindArea(RowFields& fields, DERODEECT& obj) {
             fields.problem(column, "only text views (kind 1) have a " + std::string(column));
     if (pictureView)
         if (std::string error = checkPlainFileName(picture); !error.empty())
-            fields.problem("picture", error);
+            fields.problem("picture", error + kPictureNameHint);
     if (!pictureView && !picture.empty())
         fields.problem("picture", "only picture views (kind 3) have a picture");
 
@@ -286,9 +296,9 @@ public:
         if (!found && m_errors.empty()) {
             std::string list;
             for (const std::string& other : others)
-                list += (list.empty() ? "" : ", ") + other;
-            m_errors.push_back("no mimic \"" + m_mimic.name + "\" in table " + std::string(table.name) +
-                               " of " + database.string() +
+                list += (list.empty() ? "" : ", ") + ri32db::PrintableFromCp1252(other);
+            m_errors.push_back("no mimic " + inQuotes(m_mimic.name) + " in table " + std::string(table.name) +
+                               " of " + ri32db::PrintableUtf8(database.string()) +
                                (list.empty() ? " (it has none)" : " (it has: " + list + ")"));
         }
     }
@@ -315,12 +325,18 @@ public:
             reportProblems(m_errors, label, fields);
             if (!fields.problems().empty())
                 return;
-            std::vector<StoredView>& views = m_parmViews[key].views;
-            const std::size_t expected = views.size() + 1;
-            if (view.obj.byViewNo != expected)
+            ParmView& parmView = m_parmViews[key];
+            std::vector<StoredView>& views = parmView.views;
+            const std::size_t expected = views.empty() ? 1 : views.back().obj.byViewNo + 1u;
+            // One gap is told once, at the view after it; the views behind it follow on from there.
+            if (view.obj.byViewNo != expected && m_gaps.insert(key).second)
                 m_errors.push_back(
-                    label + ": view_no: the views of a parameter view are numbered 1, 2, 3, ...; view " +
-                    std::to_string(expected) + " is missing");
+                    label +
+                    ": view_no: the views of a parameter view are numbered 1, 2, 3, ... without gaps; " +
+                    (expected + 1 == view.obj.byViewNo
+                         ? "view " + std::to_string(expected) + " is missing"
+                         : "views " + std::to_string(expected) + " to " +
+                               std::to_string(view.obj.byViewNo - 1) + " are missing"));
             views.push_back(view);
         });
     }
@@ -343,19 +359,46 @@ public:
 private:
     Mimic m_mimic;
     std::map<ParmViewKey, ParmView> m_parmViews; // key order
+    std::set<ParmViewKey> m_gaps;                // parameter views whose numbering gap was told
     std::vector<std::string> m_errors;
 };
 
 } // namespace
 
-TableRead readMimic(const std::filesystem::path& database, const std::string& name) {
+namespace {
+
+std::string unreadableDatabase(const std::filesystem::path& database) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(database, ec)) {
-        const bool exists = std::filesystem::exists(database, ec);
-        return {
-            std::nullopt,
-            {"cannot read the database " + database.string() + (exists ? ": not a file" : ": no such file")}};
-    }
+    if (std::filesystem::is_regular_file(database, ec))
+        return "";
+    const bool exists = std::filesystem::exists(database, ec);
+    return "cannot read the database " + ri32db::PrintableUtf8(database.string()) +
+           (exists ? ": not a file" : ": no such file");
+}
+
+} // namespace
+
+std::optional<std::string> firstMimicName(const std::filesystem::path& database, std::string& error) {
+    error = unreadableDatabase(database);
+    const ri32::Table* mimics = ri32::FindTable(kMimicTable);
+    if (!error.empty() || !mimics)
+        return std::nullopt;
+    std::optional<std::string> first;
+    std::vector<std::string> errors;
+    forEachRow(database, *mimics, errors, [&](int, RowFields& fields) {
+        if (!first)
+            first = fields.raw("name");
+    });
+    if (!errors.empty())
+        error = errors.front();
+    else if (!first)
+        error = ri32db::PrintableUtf8(database.string()) + " has no mimic: table MIMIC is empty";
+    return errors.empty() ? first : std::nullopt;
+}
+
+TableRead readMimic(const std::filesystem::path& database, const std::string& name) {
+    if (std::string error = unreadableDatabase(database); !error.empty())
+        return {std::nullopt, {error}};
     const ri32::Table* mimics = ri32::FindTable(kMimicTable);
     const ri32::Table* settings = ri32::FindTable(kParmViewTable);
     const ri32::Table* views = ri32::FindTable(static_cast<const char*>(g_dbDerOde));

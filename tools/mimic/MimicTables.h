@@ -21,4 +21,8 @@ struct TableRead {
 
 TableRead readMimic(const std::filesystem::path& database, const std::string& name);
 
+// The name of the database's first mimic in key order; nothing with the reason in error (also when it
+// has none).
+std::optional<std::string> firstMimicName(const std::filesystem::path& database, std::string& error);
+
 } // namespace mimic

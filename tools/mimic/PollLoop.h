@@ -6,6 +6,7 @@
 // that goes on with its events while the source reads (ready() tells when to finish).
 #pragma once
 
+#include "ChainBuilder.h"
 #include "ControllerFlags.h"
 #include "Mimic.h"
 #include "ValueSource.h"
@@ -50,6 +51,10 @@ public:
     void begin(int cycle);
     bool ready() const { return m_source.ready(); }
     void finish(const Repaint& repaint, std::vector<std::string>& warnings);
+
+    // The controllers flagged now: with an alarm (warning), and not answering (error).
+    std::size_t controllersInWarning() const { return m_flags.shownWith(kWarningFlag); }
+    std::size_t controllersInError() const { return m_flags.shownWith(kErrorFlag); }
 
 private:
     void deliver(const std::vector<Reading>& readings);

@@ -2,14 +2,20 @@
 
 #include "Background.h"
 #include "ChainBuilder.h"
+#include "CodePage.h"
 #include "Fields.h"
 #include "HostWindow.h"
+#include "MimicExtent.h"
+#include "MimicLayout.h"
 #include "MimicTables.h"
 #include "ModbusValues.h"
 #include "MouseActions.h"
+#include "Pictures.h"
 #include "PollLoop.h"
 #include "Script.h"
 #include "ValueSource.h"
+
+#include "LayoutSession.h"
 
 #include <DerOde.h>
 
@@ -26,8 +32,6 @@
 namespace mimic {
 namespace {
 
-// Room left right of and below the parameter views of a mimic without a stored size.
-constexpr int kMargin = 16;
 // The window a mimic without a stored size is built in, before its size is known.
 constexpr int kProvisionalWidth = 1600;
 constexpr int kProvisionalHeight = 1200;
@@ -63,15 +67,39 @@ struct Inputs {
     Mimic mimic;
     std::unique_ptr<ValueSource> values;
     std::vector<MouseStep> script;
+    std::unique_ptr<layouts::LayoutSession> layouts; // with --save-layout
+    bool withoutBackground = false;                  // its picture does not load (allowed)
 };
 
+// A picture that does not load stops the run, unless it is allowed.
+void checkPictures(const Options& options, Inputs& inputs, Outcome& outcome) {
+    for (std::string& problem : missingPictures(inputs.mimic)) {
+        if (problem.rfind("MIMIC ", 0) == 0)
+            inputs.withoutBackground = true;
+        (options.allowMissingPictures ? outcome.warnings : outcome.errors).push_back(std::move(problem));
+    }
+    if (!options.allowMissingPictures && !outcome.errors.empty())
+        outcome.errors.push_back("the mimic is drawn without the pictures that do not load only with "
+                                 "--allow-missing-pictures");
+}
+
 std::optional<Inputs> readInputs(const Options& options, Outcome& outcome) {
+    Inputs inputs;
+    if (options.saveLayout) {
+        // The stamp first: a change of the rows after it refuses the save.
+        inputs.layouts = std::make_unique<layouts::LayoutSession>(options.database);
+        if (std::string error = inputs.layouts->reading(options.mimic); !error.empty()) {
+            outcome.errors.push_back(error);
+            return std::nullopt;
+        }
+    }
     TableRead table = readMimic(options.database, options.mimic);
     outcome.errors = std::move(table.errors);
     if (table.mimic)
         if (std::string error = checkPlainFileName(table.mimic->name); !error.empty())
-            outcome.errors.push_back("the mimic name cannot name its PNG files: " + error);
-    Inputs inputs;
+            outcome.errors.push_back("MIMIC row " + std::to_string(table.mimic->row) + " (" +
+                                     ri32db::PrintableFromCp1252(table.mimic->name) + "): name: " + error +
+                                     ": the renderer names its PNG files after the mimic");
     if (!options.values.empty()) {
         ValuesRead values = readValuesFile(options.values);
         outcome.errors.insert(outcome.errors.end(), values.errors.begin(), values.errors.end());
@@ -87,6 +115,9 @@ std::optional<Inputs> readInputs(const Options& options, Outcome& outcome) {
     if (!outcome.errors.empty())
         return std::nullopt;
     inputs.mimic = std::move(*table.mimic);
+    checkPictures(options, inputs, outcome);
+    if (!outcome.errors.empty())
+        return std::nullopt;
     if (options.simulate > 0)
         inputs.values =
             std::make_unique<SimulatedValues>(controllersOf(inputs.mimic), options.seed, options.simulate);
@@ -111,7 +142,11 @@ public:
             m_outcome.errors = std::move(built.errors);
             return false;
         }
-        if (!sizeWindow() || !loadBackground() || !applyScript())
+        if (m_inputs.layouts) {
+            const layouts::Layout stored = layoutOf(m_inputs.mimic);
+            m_inputs.layouts->opened(stored, stored);
+        }
+        if (!sizeWindow() || !loadBackground() || !applyScript() || !saveLayout())
             return false;
         repaint(m_window.clientRect());
         if (m_options.allFrames && !saveFrame(0))
@@ -123,24 +158,21 @@ private:
     bool sizeWindow() {
         if (m_inputs.mimic.width != 0)
             return true;
-        const CRect used = m_head->GetMinMimicSize();
-        const int width = std::max<int>(used.right, 0) + kMargin;
-        const int height = std::max<int>(used.bottom, 0) + kMargin;
-        if (width > kMaxMimicSide || height > kMaxMimicSide)
-            return fail("the parameter views of mimic " + m_inputs.mimic.name + " reach to " +
-                        rectText(used) + ", beyond the largest window of " + std::to_string(kMaxMimicSide) +
-                        " units a side");
-        m_window.resize(width, height);
+        const CSize size = mimicExtent(*m_head, m_inputs.mimic);
+        if (std::string error = checkMimicSize(size.cx, size.cy); !error.empty())
+            return fail("the parameter views of mimic " + ri32db::PrintableFromCp1252(m_inputs.mimic.name) +
+                        " need " + error);
+        m_window.resize(size.cx, size.cy);
         return true;
     }
 
     bool loadBackground() {
-        if (m_inputs.mimic.background.empty())
+        if (m_inputs.mimic.background.empty() || m_inputs.withoutBackground)
             return true;
-        std::string error = m_background.load(pictureDirectory(), m_inputs.mimic.background, m_window.width(),
-                                              m_window.height());
-        return error.empty() || fail("MIMIC row " + std::to_string(m_inputs.mimic.row) + " (" +
-                                     m_inputs.mimic.name + "): background: " + error);
+        std::string error = m_background.load(m_inputs.mimic.background, m_window.width(), m_window.height());
+        return error.empty() ||
+               fail("MIMIC row " + std::to_string(m_inputs.mimic.row) + " (" +
+                    ri32db::PrintableFromCp1252(m_inputs.mimic.name) + "): background: " + error);
     }
 
     bool applyScript() {
@@ -150,6 +182,20 @@ private:
         repaint(m_window.clientRect());
         applyMouseSteps(*m_head, m_window.wnd(), m_inputs.script, m_options.script.string(),
                         m_outcome.warnings);
+        return true;
+    }
+
+    // The script's drags, as the library reads them back, into the database.
+    bool saveLayout() {
+        if (!m_inputs.layouts)
+            return true;
+        layouts::SaveResult saved = m_inputs.layouts->save(*m_head);
+        m_outcome.warnings.insert(m_outcome.warnings.end(), saved.warnings.begin(), saved.warnings.end());
+        if (!saved.ok()) {
+            m_outcome.errors.insert(m_outcome.errors.end(), saved.errors.begin(), saved.errors.end());
+            return false;
+        }
+        m_outcome.notes.push_back(saved.done);
         return true;
     }
 

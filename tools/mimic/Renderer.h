@@ -25,16 +25,19 @@ struct Options {
     bool allFrames = false; // NAME-0000.png (before the first poll) and one per cycle; else NAME.png
     bool printPoll = false;
     bool printInvalid = false;
-    bool printValues = false;        // a line per value delivered
-    bool printRequests = false;      // a line per request sent to a controller
-    std::filesystem::path symbolDir; // empty: "symbols" beside the database
-    std::filesystem::path script;    // empty: no mouse actions
+    bool printValues = false;          // a line per value delivered
+    bool printRequests = false;        // a line per request sent to a controller
+    std::filesystem::path symbolDir;   // empty: "symbols" beside the database
+    std::filesystem::path script;      // empty: no mouse actions
+    bool saveLayout = false;           // the script's drags are saved into the database
+    bool allowMissingPictures = false; // a picture that does not load is a warning, not an error
 };
 
 struct Outcome {
     bool ok = false;
     std::vector<std::string> errors;   // why the mimic was not rendered (then no PNG was written)
     std::vector<std::string> warnings; // rendered, but not all as it should be
+    std::vector<std::string> notes;    // what was done besides the pictures (a layout saved)
     std::vector<std::filesystem::path> files;
 };
 

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     const mimic::Outcome outcome = mimic::render(*options, std::cout);
     for (const std::string& warning : outcome.warnings)
         std::cerr << "mimic: warning: " << warning << "\n";
+    for (const std::string& note : outcome.notes)
+        std::cerr << "mimic: " << note << "\n";
     for (const std::string& error : outcome.errors)
         std::cerr << "mimic: " << error << "\n";
     if (!outcome.ok)

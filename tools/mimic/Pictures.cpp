@@ -1,0 +1,86 @@
+#include "Pictures.h"
+
+#include "CodePage.h"
+
+#include <platform/Gdi.h>
+#include <platform/GdiObjects.h>
+#include <platform/Icons.h>
+#include <platform/Profile.h>
+
+#include <filesystem>
+
+namespace mimic {
+namespace {
+
+constexpr char kSettingsFile[] = "VIZU.INI";
+// The library reads the setting into a buffer of this size: at most 29 characters of it count.
+constexpr DWORD kLibraryBufferSize = 30;
+constexpr char kLibraryDefault[] = "c:\\vad\\VeDoduru\\";
+
+bool settingIsMissing() {
+    char probe[2] = {};
+    constexpr char kAbsent[] = "\x01";
+    GetPrivateProfileString("Install", "QOApplPicDir", kAbsent, probe, sizeof probe, kSettingsFile);
+    return probe[0] == kAbsent[0];
+}
+
+std::string settingsFileText() {
+    char windows[4096] = {};
+    GetWindowsDirectory(windows, sizeof windows);
+    return ri32db::PrintableUtf8((std::filesystem::path(windows) / kSettingsFile).string());
+}
+
+std::string whereTried(const std::string& path) {
+    std::string text = ri32db::PrintableFromCp1252(path);
+    if (!path.empty() && path.front() != '/') {
+        std::error_code ec;
+        text += " (relative to the working directory " +
+                ri32db::PrintableUtf8(std::filesystem::current_path(ec).string()) + ")";
+    }
+    if (settingIsMissing())
+        text += "; QOApplPicDir is not set in " + settingsFileText() + ", so the library's default " +
+                std::string(kLibraryDefault) + " is taken";
+    return text;
+}
+
+std::string rowOf(const char* table, int row, const ParmViewKey& key) {
+    return std::string(table) + " row " + std::to_string(row) + " (" +
+           ri32db::PrintableFromCp1252(key.text()) + ")";
+}
+
+} // namespace
+
+std::string pictureDirectory() {
+    char buffer[kLibraryBufferSize] = {};
+    GetPrivateProfileString("Install", "QOApplPicDir", kLibraryDefault, buffer, kLibraryBufferSize,
+                            kSettingsFile);
+    return buffer;
+}
+
+std::string pictureProblem(const std::string& name) {
+    const std::string path = pictureDirectory() + name;
+    const HANDLE image = LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    if (image) {
+        DeleteObject(image);
+        return "";
+    }
+    return "cannot load the picture " + ri32db::PrintableFromCp1252(name) + " from " + whereTried(path) +
+           ": " + PlatformGetImageLoadProblem();
+}
+
+std::vector<std::string> missingPictures(const Mimic& mimic) {
+    std::vector<std::string> problems;
+    if (!mimic.background.empty())
+        if (std::string problem = pictureProblem(mimic.background); !problem.empty())
+            problems.push_back("MIMIC row " + std::to_string(mimic.row) + " (" +
+                               ri32db::PrintableFromCp1252(mimic.name) + "): background: " + problem);
+    for (const ParmView& parmView : mimic.parmViews)
+        for (const StoredView& view : parmView.views)
+            if (view.obj.byKind == 3 && view.obj.szPicture[0] != '\0')
+                if (std::string problem = pictureProblem(view.obj.szPicture); !problem.empty())
+                    problems.push_back(rowOf(g_dbDerOde, view.row, parmView.key) + " view " +
+                                       std::to_string(view.obj.byViewNo) + ": picture: " + problem);
+    return problems;
+}
+
+} // namespace mimic
