@@ -22,9 +22,9 @@ done
 if [ "$modbus" -eq 0 ]; then
     # The sample's settings name its picture directory relative to the build directory.
     cd "$build"
-    exec tools/livemimic/livemimic --out "$out" "$@"
+    exec tools/livemimic/livemimic --mimic Plant --out "$out" "$@"
 fi
 . scripts/plantsim.sh
 trap stop_plantsim EXIT
 start_plantsim "$build"
-(cd "$build" && tools/livemimic/livemimic --db samples/plant/ri32-modbus.sqlite --out "$out" "$@")
+(cd "$build" && tools/livemimic/livemimic --db samples/plant/ri32-modbus.sqlite --mimic Plant --out "$out" "$@")

@@ -229,7 +229,7 @@ TEST_F(LiveMimic, DraggedParameterViewShowsInItsNewPlace) {
     auto s = start({"--interval", "200"});
     ASSERT_TRUE(s);
     pollThenPause(*s);
-    ASSERT_EQ(s->xdotool({"key", "m"}), "");
+    ASSERT_EQ(s->xdotool({"key", "e"}), "");
     ASSERT_TRUE(s->waitFor("mode parmviews")) << s->log();
     const auto room = s->tool("001:007");
     ASSERT_TRUE(room) << s->log();

@@ -11,8 +11,14 @@ std::unique_ptr<LiveSession> LiveSession::start(const std::string& display,
                                                 const std::vector<std::string>& args, std::string& error) {
     const std::string binary = DERODE_BINARY_DIR;
     ChildProcess::Spec spec;
-    spec.argv = {binary + "/tools/livemimic/livemimic", "--trace",   "--db",
-                 binary + "/samples/plant/ri32.sqlite", "--display", display};
+    spec.argv = {binary + "/tools/livemimic/livemimic",
+                 "--trace",
+                 "--db",
+                 binary + "/samples/plant/ri32.sqlite",
+                 "--display",
+                 display,
+                 "--mimic",
+                 "Plant"};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     // The sample's settings name its picture directory relative to the build directory.
     spec.env["WINDIR"] = binary + "/samples/plant";

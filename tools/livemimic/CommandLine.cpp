@@ -44,6 +44,10 @@ std::optional<Options> parseCommandLine(std::span<const std::string_view> args,
             (arg == "--trace" ? options.trace : options.modbus) = true;
             continue;
         }
+        if (arg == "--technical-status") {
+            options.technicalStatus = true;
+            continue;
+        }
         const bool takesValue = arg == "--db" || arg == "--mimic" || arg == "--interval" ||
                                 arg == "--test-interval" || arg == "--out" || arg == "--display" ||
                                 arg == "--size";

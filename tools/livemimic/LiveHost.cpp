@@ -4,19 +4,23 @@
 #include "InputMapping.h"
 
 #include "ChainBuilder.h"
+#include "CodePage.h"
+#include "MimicExtent.h"
+#include "MimicLayout.h"
 #include "MimicTables.h"
 #include "ModbusValues.h"
+#include "Pictures.h"
 #include "ValueSource.h"
 
 #include <platform/Display.h>
 #include <platform/ToolTip.h>
 #include <platform/Window.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 namespace livemimic {
@@ -26,8 +30,6 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTestTimer = 2;
 constexpr UINT_PTR kCycleReadTimer = 3; // while a cycle is read on the field bus
 constexpr UINT kCycleReadCheckMs = 20;
-// Room right of and below the parameter views of a mimic without a stored size.
-constexpr int kMargin = 16;
 // The largest view the window opens with unless --size says otherwise.
 constexpr int kMaxViewWidth = 1280;
 constexpr int kMaxViewHeight = 900;
@@ -82,7 +84,8 @@ void LiveHost::ChainDeleter::operator()(CDerOdeect* pHead) const {
     delete pHead;
 }
 
-LiveHost::LiveHost(const Options& options, const Trace& trace) : m_options(options), m_trace(trace) {}
+LiveHost::LiveHost(const Options& options, const Trace& trace)
+    : m_options(options), m_trace(trace), m_layouts(options.database) {}
 
 LiveHost::~LiveHost() {
     if (m_cycleRunning && m_counting) {
@@ -106,7 +109,15 @@ std::string LiveHost::open() {
     const std::string database = std::filesystem::absolute(m_options.database, ec).string();
     setenv("RI32_DATABASE", database.c_str(), 1);
 
-    if (std::string error = loadMimic(m_options.mimic); !error.empty())
+    std::string first = m_options.mimic;
+    if (first.empty()) {
+        std::string error;
+        const std::optional<std::string> name = mimic::firstMimicName(m_options.database, error);
+        if (!name)
+            return error;
+        first = *name;
+    }
+    if (std::string error = loadMimic(first); !error.empty())
         return error;
     if (m_options.modbus) {
         std::vector<std::string> errors;
@@ -124,7 +135,7 @@ std::string LiveHost::open() {
     if (std::string error = buildMimic(); !error.empty())
         return error;
 
-    const CSize extent = mimicExtent();
+    const CSize extent = mimic::mimicExtent(*m_head, m_mimic);
     const int viewWidth = m_options.width ? m_options.width : std::min<int>(extent.cx, kMaxViewWidth);
     const int viewHeight = m_options.height ? m_options.height : std::min<int>(extent.cy, kMaxViewHeight);
     const int height = viewHeight + MimicScreen::statusHeightFor(*this); // the status line under the view
@@ -151,11 +162,18 @@ std::string LiveHost::open() {
 }
 
 std::string LiveHost::loadMimic(const std::string& name) {
+    const std::string shown = "cannot show mimic \"" + ri32db::PrintableFromCp1252(name) + "\" of " +
+                              ri32db::PrintableUtf8(m_options.database.string()) + ":\n";
+    if (std::string error = m_layouts.reading(name); !error.empty())
+        return shown + error;
     mimic::TableRead table = mimic::readMimic(m_options.database, name);
     if (!table.mimic)
-        return "cannot show mimic \"" + name + "\" of " + m_options.database.string() + ":\n" +
-               joined(table.errors);
+        return shown + joined(table.errors);
     m_mimic = std::move(*table.mimic);
+    const layouts::Layout stored = mimic::layoutOf(m_mimic);
+    if (const auto kept = m_layouts.kept(name))
+        mimic::applyLayout(m_mimic, kept->stored, kept->placed);
+    m_layouts.opened(stored, mimic::layoutOf(m_mimic));
     return "";
 }
 
@@ -174,18 +192,18 @@ std::string LiveHost::buildMimic() {
 }
 
 std::string LiveHost::showMimic() {
-    const CSize extent = mimicExtent();
+    const CSize extent = mimic::mimicExtent(*m_head, m_mimic);
     ViewGeometry& geometry = m_screen->geometry();
     geometry.setMimicSize(extent);
     if (!m_screen->canvas().create(*this, geometry.mimicSize()))
         return "the layer cannot make a canvas of " + std::to_string(geometry.mimicSize().cx) + " x " +
                std::to_string(geometry.mimicSize().cy) + " pixels for the mimic";
     m_background = std::make_unique<mimic::Background>();
+    reportPictures();
     if (!m_mimic.background.empty())
-        if (std::string error =
-                m_background->load(mimic::pictureDirectory(), m_mimic.background, extent.cx, extent.cy);
-            !error.empty())
-            std::cerr << "livemimic: warning: " << error << "\n";
+        if (std::string error = m_background->load(m_mimic.background, extent.cx, extent.cy);
+            !error.empty() && m_missingPictures.empty())
+            notice(error);
     SetScrollRange(SB_HORZ, 0, geometry.maxScroll().x, FALSE);
     SetScrollRange(SB_VERT, 0, geometry.maxScroll().y, FALSE);
     const float ratio = geometry.ratio();
@@ -193,57 +211,67 @@ std::string LiveHost::showMimic() {
     // A position the chain does not hold first, so that every tool is placed afresh.
     m_head->NewScrollPos(CPoint(-1, -1));
     m_head->NewScrollPos(geometry.scroll());
-    m_xWindow->setTitle("livemimic: " + m_mimic.name);
+    m_xWindow->setTitle("livemimic: " + ri32db::PrintableFromCp1252(m_mimic.name));
     m_screen->redrawAll(*m_head);
-    updateStatus();
+    noteUnsaved();
     return "";
+}
+
+void LiveHost::reportPictures() {
+    m_missingPictures = mimic::missingPictures(m_mimic);
+    for (const std::string& problem : m_missingPictures)
+        std::cerr << "livemimic: " << problem << "\n";
+    if (!m_missingPictures.empty()) {
+        const std::size_t more = m_missingPictures.size() - 1;
+        const std::string& first = m_missingPictures.front();
+        notice(first.substr(first.find(": ") + 2) +
+               (more ? " (and " + std::to_string(more) + " more, see the log)" : ""));
+    }
 }
 
 void LiveHost::switchMimic(const std::string& name, bool remember) {
     mimic::TableRead table = mimic::readMimic(m_options.database, name);
     if (!table.mimic) {
-        notice("cannot open mimic " + name);
-        std::cerr << "livemimic: cannot open mimic \"" << name << "\":\n" << joined(table.errors) << "\n";
+        notice("cannot open mimic " + ri32db::PrintableFromCp1252(name));
+        std::cerr << "livemimic: cannot open mimic \"" << ri32db::PrintableFromCp1252(name) << "\":\n"
+                  << joined(table.errors) << "\n";
         return;
     }
     const std::string left = m_mimic.name;
+    m_layouts.leaving(*m_head);
     dropCycle();
     m_poll.reset();
     m_counting.reset();
     m_head->DeleteAllViews(0);
-    m_mimic = std::move(*table.mimic);
-    std::string problem = buildMimic();
+    m_notice.clear();
+    std::string problem = loadMimic(name);
+    if (problem.empty())
+        problem = buildMimic();
     if (problem.empty())
         problem = showMimic();
     if (!problem.empty()) {
-        std::cerr << "livemimic: mimic \"" << name << "\": " << problem << "\n";
-        notice("mimic " + name + " is incomplete");
+        std::cerr << "livemimic: mimic \"" << ri32db::PrintableFromCp1252(name) << "\": " << problem << "\n";
+        notice("mimic " + ri32db::PrintableFromCp1252(name) + " is incomplete");
     }
-    if (remember)
+    if (remember && left != name)
         m_history.push_back(left);
     m_trace.line("mimic " + m_mimic.name);
     m_toolsTraced.clear();
     traceTools();
 }
 
-CSize LiveHost::mimicExtent() {
-    if (m_mimic.width != 0 && m_mimic.height != 0)
-        return CSize(m_mimic.width, m_mimic.height);
-    const CRect used = m_head->GetMinMimicSize();
-    return CSize(std::max<int>(used.right, 0) + kMargin, std::max<int>(used.bottom, 0) + kMargin);
-}
-
-void LiveHost::ensureCanvasCovers() {
+bool LiveHost::ensureCanvasCovers() {
     const CRect used = m_head->GetMinMimicSize();
     const CSize have = m_screen->canvas().size();
     if (used.right <= have.cx && used.bottom <= have.cy)
-        return;
+        return false;
     ViewGeometry& geometry = m_screen->geometry();
-    geometry.setMimicSize(
-        CSize(std::max<int>(have.cx, used.right + kMargin), std::max<int>(have.cy, used.bottom + kMargin)));
+    geometry.setMimicSize(CSize(std::max<int>(have.cx, used.right + mimic::kMimicMargin),
+                                std::max<int>(have.cy, used.bottom + mimic::kMimicMargin)));
     m_screen->canvas().create(*this, geometry.mimicSize());
     SetScrollRange(SB_HORZ, 0, geometry.maxScroll().x, FALSE);
     SetScrollRange(SB_VERT, 0, geometry.maxScroll().y, FALSE);
+    return true;
 }
 
 int LiveHost::run() {
@@ -292,6 +320,9 @@ LRESULT LiveHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         onDoubleClick(wParam, pointOf(lParam));
         return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(pointOf(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
     case WM_KEYDOWN:
         onKey(static_cast<UINT>(wParam));
         return 0;
@@ -361,6 +392,10 @@ void LiveHost::finishCycle() {
     if (m_options.fullRepaint)
         pixels = m_screen->redrawAll(*m_head);
     m_xWindow->flush();
+    m_lastCycleAt = std::chrono::system_clock::now();
+    // Values may widen a mimic without a stored size.
+    if (m_mimic.width == 0 && ensureCanvasCovers())
+        pixels = m_screen->redrawAll(*m_head);
     m_lastCycleMs = millisecondsSince(m_cycleStart);
     m_lastCyclePixels = pixels;
     for (const std::string& warning : warnings)
@@ -399,14 +434,21 @@ void LiveHost::onTestStep() {
 void LiveHost::onLeftDown(WPARAM keys, CPoint point) {
     if (!m_head || !m_screen->viewRect().PtInRect(point))
         return;
-    if (m_dragMode != DragMode::Off) {
+    if (m_dragMode != DragMode::Off)
         drag(keys, point);
-        return;
-    }
+    else
+        select(keys, point);
+}
+
+void LiveHost::select(WPARAM keys, CPoint point) {
     APPLKEY key{};
     const int hit = m_head->GetMouseHit(static_cast<UINT>(keys), point, key);
     m_trace.line(hit ? "hit " + keyText(key) : std::string("nohit"));
     m_screen->repaintMimic(*m_head, CRect());
+}
+
+void LiveHost::onMouseMove(CPoint point) {
+    m_pointer = point;
 }
 
 void LiveHost::drag(WPARAM keys, CPoint point) {
@@ -423,6 +465,10 @@ void LiveHost::drag(WPARAM keys, CPoint point) {
     ensureCanvasCovers();
     m_screen->redrawAll(*m_head);
     m_trace.line("moved " + std::to_string(moved));
+    if (moved)
+        noteUnsaved();
+    else // a press that dragged nothing is a click: it selects, as outside edit mode
+        select(keys, point);
     traceTools();
 }
 
@@ -448,11 +494,17 @@ void LiveHost::onKey(UINT vk) {
     const CPoint scroll = m_screen->geometry().scroll();
     const CSize view = m_screen->geometry().viewSize();
     switch (vk) {
-    case 'M':
-        setDragMode(m_dragMode == DragMode::ParmViews ? DragMode::Off : DragMode::ParmViews);
+    case 'E':
+        setDragMode(m_dragMode == DragMode::Off ? DragMode::ParmViews : DragMode::Off);
         break;
     case 'V':
-        setDragMode(m_dragMode == DragMode::Views ? DragMode::Off : DragMode::Views);
+        setDragMode(m_dragMode == DragMode::Views ? DragMode::ParmViews : DragMode::Views);
+        break;
+    case 'W':
+        saveLayout();
+        break;
+    case 'R':
+        revertLayout();
         break;
     case 'T':
         toggleTest();
@@ -514,6 +566,10 @@ void LiveHost::onKey(UINT vk) {
 void LiveHost::onWheel(WPARAM direction, WPARAM keys) {
     if (m_dragging)
         return;
+    if ((keys & MK_CONTROL) && (direction == kWheelUp || direction == kWheelDown)) {
+        zoomTo(m_screen->geometry().zoomLevel() + (direction == kWheelUp ? 1 : -1));
+        return;
+    }
     const bool sideways = direction == kWheelLeft || direction == kWheelRight || (keys & MK_SHIFT) != 0;
     const int step = (direction == kWheelUp || direction == kWheelLeft) ? -kScrollStep : kScrollStep;
     const CPoint scroll = m_screen->geometry().scroll();
@@ -538,6 +594,11 @@ void LiveHost::close() {
     KillTimer(kPollTimer);
     KillTimer(kTestTimer);
     dropCycle();
+    if (m_head)
+        m_layouts.leaving(*m_head);
+    for (const std::string& name : m_layouts.unsavedMimics())
+        std::cerr << "livemimic: the layout changes of mimic \"" << ri32db::PrintableFromCp1252(name)
+                  << "\" were not saved\n";
     m_poll.reset();
     m_counting.reset();
     m_source.reset();
@@ -559,7 +620,8 @@ void LiveHost::scrollTo(CPoint scroll) {
 
 void LiveHost::zoomTo(int level) {
     ViewGeometry& geometry = m_screen->geometry();
-    if (m_dragging || !geometry.setZoomLevel(level))
+    const CPoint anchor = m_screen->viewRect().PtInRect(m_pointer) ? m_pointer : CPoint(0, 0);
+    if (m_dragging || !geometry.setZoomLevel(level, anchor))
         return;
     SetScrollRange(SB_HORZ, 0, geometry.maxScroll().x, FALSE);
     SetScrollRange(SB_VERT, 0, geometry.maxScroll().y, FALSE);
@@ -577,12 +639,49 @@ void LiveHost::zoomTo(int level) {
 }
 
 void LiveHost::setDragMode(DragMode mode) {
+    if (m_dragging)
+        return;
     m_dragMode = mode;
     m_head->SetMoveParmView(mode == DragMode::ParmViews ? 1 : 0);
     m_head->SetMoveViews(mode == DragMode::Views ? 1 : 0);
     m_trace.line(std::string("mode ") + (mode == DragMode::ParmViews ? "parmviews"
                                          : mode == DragMode::Views   ? "views"
                                                                      : "off"));
+    updateStatus();
+}
+
+void LiveHost::saveLayout() {
+    if (!m_head || m_dragging)
+        return;
+    const layouts::SaveResult saved = m_layouts.save(*m_head);
+    for (const std::string& line : saved.errors)
+        std::cerr << "livemimic: " << line << "\n";
+    for (const std::string& line : saved.warnings)
+        std::cerr << "livemimic: warning: " << line << "\n";
+    m_trace.line(saved.ok() ? "layout saved " + std::to_string(saved.parmViews)
+                            : std::string("layout not saved"));
+    notice(saved.summary());
+    noteUnsaved();
+}
+
+void LiveHost::revertLayout() {
+    if (!m_head || m_dragging)
+        return;
+    const layouts::SaveResult reverted = m_layouts.revert(*m_head);
+    if (!reverted.ok()) {
+        std::cerr << "livemimic: " << reverted.errors.front() << "\n";
+        m_trace.line("layout not reverted");
+        notice(reverted.summary());
+        return;
+    }
+    // The mimic as the database holds it now.
+    switchMimic(m_mimic.name, false);
+    m_trace.line("layout reverted " + std::to_string(reverted.parmViews));
+    notice(reverted.summary());
+}
+
+void LiveHost::noteUnsaved() {
+    m_unsaved = m_head && m_layouts.unsaved(*m_head);
     updateStatus();
 }
 
@@ -632,27 +731,64 @@ void LiveHost::notice(const std::string& text) {
     updateStatus();
 }
 
+namespace {
+
+std::string clockTime(std::chrono::system_clock::time_point at) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+std::string controllerStates(std::size_t warning, std::size_t error) {
+    if (warning == 0 && error == 0)
+        return "no controller in warning or error";
+    const auto count = [](std::size_t n, const char* state) {
+        return std::to_string(n) + (n == 1 ? " controller in " : " controllers in ") + state;
+    };
+    if (error == 0)
+        return count(warning, "warning");
+    if (warning == 0)
+        return count(error, "error");
+    return count(warning, "warning") + ", " + std::to_string(error) + " in error";
+}
+
+} // namespace
+
 void LiveHost::updateStatus() {
     if (!m_screen)
         return;
-    std::string text = m_mimic.name;
-    if (m_counting && m_cycle > 0) {
-        char ms[32];
-        std::snprintf(ms, sizeof ms, "%.2f ms", m_lastCycleMs);
-        text += " | " + std::to_string(m_counting->controllers()) + " controllers, " +
-                std::to_string(m_counting->parameters()) + " parameters | cycle " + std::to_string(m_cycle) +
-                ": " + ms + ", " + std::to_string(m_lastCyclePixels) + " px";
-    } else {
+    std::string text = ri32db::PrintableFromCp1252(m_mimic.name);
+    if (m_poll && m_cycle > 0)
+        text += " | last cycle " + clockTime(m_lastCycleAt) + " | " +
+                controllerStates(m_poll->controllersInWarning(), m_poll->controllersInError());
+    else
         text += " | waiting for the first poll";
-    }
-    const ZoomLevel zoom = m_screen->geometry().zoom();
-    text += " | zoom " + std::to_string(100 * zoom.den / zoom.num) + "%";
     if (m_dragMode != DragMode::Off)
-        text += m_dragMode == DragMode::ParmViews ? " | drag: parameter views" : " | drag: views";
+        text += m_dragMode == DragMode::ParmViews ? " | edit: drag parameter views"
+                                                  : " | edit: drag single views";
+    if (m_unsaved)
+        text += " | unsaved changes";
     if (m_testing)
         text += " | test sequences";
     else if (m_paused)
         text += " | paused";
+    const ZoomLevel zoom = m_screen->geometry().zoom();
+    const int percent = 100 * zoom.den / zoom.num;
+    if (m_options.technicalStatus) {
+        if (m_counting && m_cycle > 0) {
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "%.2f ms", m_lastCycleMs);
+            text += " | " + std::to_string(m_counting->controllers()) + " controllers, " +
+                    std::to_string(m_counting->parameters()) + " parameters | cycle " +
+                    std::to_string(m_cycle) + ": " + ms + ", " + std::to_string(m_lastCyclePixels) + " px";
+        }
+        text += " | zoom " + std::to_string(percent) + "%";
+    } else if (percent != 100) {
+        text += " | zoom " + std::to_string(percent) + "%";
+    }
     if (!m_notice.empty())
         text += " | " + m_notice;
     m_screen->setStatus(text);

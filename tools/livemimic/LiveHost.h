@@ -1,7 +1,8 @@
 // The live mimic: a host window of the layer, shown in an X window, on which the controller chain of a
 // stored mimic lives. Poll cycles of the plant simulation run on a timer and repaint what the chain
-// reports; the mouse selects, drags and shows tooltips; keys scroll, zoom, run the test sequences,
-// save the view and quit.
+// reports; the mouse selects, drags (in edit mode) and shows tooltips; keys scroll, zoom, run the test
+// sequences, save the layout or the view and quit. Drags made in edit mode are kept while other
+// mimics are shown, until they are saved into the database or dropped.
 #pragma once
 
 #include "CommandLine.h"
@@ -15,6 +16,8 @@
 #include "Background.h"
 #include "Mimic.h"
 #include "PollLoop.h"
+
+#include "LayoutSession.h"
 
 #include <DerOde.h>
 
@@ -49,16 +52,19 @@ private:
     };
 
     // Building and switching mimics.
-    // The stored mimic read, built on the chain, and shown (canvas, background, scroll and zoom);
-    // each "" or the reason.
+    // The stored mimic read (with the drags kept of it), built on the chain, and shown (canvas,
+    // background, scroll and zoom); each "" or the reason.
     std::string loadMimic(const std::string& name);
     std::string buildMimic();
     std::string showMimic();
-    // Another mimic instead of this one; the current one stays when the other cannot be shown.
+    // Another mimic instead of this one (or this one afresh); the current one stays when the other
+    // cannot be read.
     void switchMimic(const std::string& name, bool remember);
-    CSize mimicExtent();
-    // A parameter view dragged beyond the canvas makes it grow.
-    void ensureCanvasCovers();
+    // Pictures of the mimic that do not load: told on standard error and in the status line.
+    void reportPictures();
+    // A parameter view dragged beyond the canvas (or widened by its values) makes it grow; true when it
+    // grew, and then its pixels are gone.
+    bool ensureCanvasCovers();
 
     // Message handlers.
     void onPaint();
@@ -69,17 +75,24 @@ private:
     void dropCycle();
     void onTestStep();
     void onLeftDown(WPARAM keys, CPoint point);
+    void select(WPARAM keys, CPoint point);
     void onDoubleClick(WPARAM keys, CPoint point);
     void drag(WPARAM keys, CPoint point);
     void onKey(UINT vk);
     void onWheel(WPARAM direction, WPARAM keys);
+    void onMouseMove(CPoint point);
     void onHostResize(int width, int height);
     void close();
 
     // Views of the mimic.
     void scrollTo(CPoint scroll);
+    // Zooms about the pointer when it is over the view, else about the view's top-left corner.
     void zoomTo(int level);
     void setDragMode(DragMode mode);
+    // The layout into the database, or the last save undone.
+    void saveLayout();
+    void revertLayout();
+    void noteUnsaved();
     void toggleTest();
     void togglePause();
     void savePng();
@@ -110,10 +123,14 @@ private:
     std::ostream m_noReport{nullptr};   // the poll loop's reports are not wanted here
     std::vector<std::string> m_history; // mimics left by following links
     std::vector<std::string> m_warningsShown;
+    layouts::LayoutSession m_layouts;
+    bool m_unsaved = false; // the chain's layout differs from the database's
+    std::vector<std::string> m_missingPictures;
 
     DragMode m_dragMode = DragMode::Off;
     bool m_dragging = false;
     CRect m_paintedDuringDrag; // window areas the layer asked to paint while the drag ran
+    CPoint m_pointer{-1, -1};  // the pointer's last place over the window
     bool m_testing = false;
     bool m_paused = false; // no poll cycles until resumed
     int m_cycle = 0;
@@ -121,6 +138,7 @@ private:
     int m_savedFiles = 0;
     double m_lastCycleMs = 0;
     long m_lastCyclePixels = 0;
+    std::chrono::system_clock::time_point m_lastCycleAt;
     std::string m_notice;
     std::vector<std::string> m_toolsTraced; // by tool id - 1
 };

@@ -1,5 +1,6 @@
 #include "MimicScreen.h"
 
+#include "AreaAverage.h"
 #include "Trace.h"
 
 #include <platform/Gdi.h>
@@ -13,6 +14,57 @@ constexpr COLORREF kOutsideColour = RGB(160, 160, 160);
 
 HWND toolTipWindow() {
     return CDerOdeect::m_pToolTip ? CDerOdeect::m_pToolTip->GetSafeHwnd() : nullptr;
+}
+
+// A 32-bit picture the host can read and write, selected into a memory context.
+class PixelBuffer {
+public:
+    PixelBuffer(CDC& like, CSize size) : m_size(size) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy; // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HBITMAP bitmap = CreateDIBSection(like.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap || !bits || !m_dc.CreateCompatibleDC(&like))
+            return;
+        m_bitmap.Attach(bitmap);
+        m_pOld = m_dc.SelectObject(&m_bitmap);
+        m_pixels = static_cast<std::uint32_t*>(bits);
+    }
+    ~PixelBuffer() {
+        if (m_pOld)
+            m_dc.SelectObject(m_pOld);
+    }
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+
+    bool valid() const { return m_pixels && m_pOld; }
+    CDC& dc() { return m_dc; }
+    PixelView view() const { return {m_pixels, m_size.cx, m_size.cy, m_size.cx}; }
+
+private:
+    CSize m_size;
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_pOld = nullptr;
+    std::uint32_t* m_pixels = nullptr;
+};
+
+// The mimic area m of source shown in the smaller window area w: each window pixel the average of the
+// mimic pixels it covers, so thin strokes stay. False when the layer refuses the pictures.
+bool showAveraged(CDC& dc, const CRect& w, CDC& source, const CRect& m) {
+    PixelBuffer from(dc, m.Size());
+    PixelBuffer to(dc, w.Size());
+    if (!from.valid() || !to.valid())
+        return false;
+    from.dc().BitBlt(0, 0, m.Width(), m.Height(), &source, m.left, m.top, SRCCOPY);
+    averageDown(from.view(), to.view());
+    dc.BitBlt(w.left, w.top, w.Width(), w.Height(), &to.dc(), 0, 0, SRCCOPY);
+    return true;
 }
 
 } // namespace
@@ -86,9 +138,10 @@ long MimicScreen::show(const CRect& windowArea) {
         if (!piece.window.IsRectEmpty()) {
             const CRect& w = piece.window;
             const CRect& m = piece.mimic;
+            const bool smaller = w.Width() < m.Width() || w.Height() < m.Height();
             if (w.Size() == m.Size())
                 dc.BitBlt(w.left, w.top, w.Width(), w.Height(), &m_canvas.dc(), m.left, m.top, SRCCOPY);
-            else
+            else if (!smaller || !showAveraged(dc, w, m_canvas.dc(), m))
                 dc.StretchBlt(w.left, w.top, w.Width(), w.Height(), &m_canvas.dc(), m.left, m.top, m.Width(),
                               m.Height(), SRCCOPY);
             CRect shown = w;

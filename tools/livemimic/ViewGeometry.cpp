@@ -1,5 +1,7 @@
 #include "ViewGeometry.h"
 
+#include "Mimic.h"
+
 #include <algorithm>
 
 namespace livemimic {
@@ -18,9 +20,12 @@ int ceilTo(int a, int step) {
     return ceilDiv(a, step) * step;
 }
 
+// Rounded up to the grain, unless that makes it larger than a mimic may be: then the last window pixels
+// at the far edges show less than a whole step of the zoom.
 CSize grained(CSize size) {
-    return CSize(ceilTo(std::max<int>(size.cx, 1), kMimicGrain),
-                 ceilTo(std::max<int>(size.cy, 1), kMimicGrain));
+    const CSize exact(std::max<int>(size.cx, 1), std::max<int>(size.cy, 1));
+    const CSize rounded(ceilTo(exact.cx, kMimicGrain), ceilTo(exact.cy, kMimicGrain));
+    return static_cast<long long>(rounded.cx) * rounded.cy <= mimic::kMaxMimicPixels ? rounded : exact;
 }
 
 } // namespace
@@ -29,16 +34,17 @@ ViewGeometry::ViewGeometry(CSize mimicSize, CSize viewSize)
     : m_mimicSize(grained(mimicSize)),
       m_viewSize(std::max<int>(viewSize.cx, 0), std::max<int>(viewSize.cy, 0)) {}
 
-bool ViewGeometry::setZoomLevel(int level) {
+bool ViewGeometry::setZoomLevel(int level, CPoint anchor) {
     level = std::clamp(level, 0, static_cast<int>(kZoomLevels.size()) - 1);
     if (level == m_zoomLevel)
         return false;
-    // The mimic point at the view's top-left stays there.
     const ZoomLevel before = zoom();
     m_zoomLevel = level;
     const ZoomLevel after = zoom();
-    const CPoint top(m_scroll.x * before.num / before.den, m_scroll.y * before.num / before.den);
-    m_scroll = clamped(CPoint(top.x * after.den / after.num, top.y * after.den / after.num));
+    const CPoint under((m_scroll.x + anchor.x) * before.num / before.den,
+                       (m_scroll.y + anchor.y) * before.num / before.den);
+    m_scroll = clamped(
+        CPoint(under.x * after.den / after.num - anchor.x, under.y * after.den / after.num - anchor.y));
     return true;
 }
 

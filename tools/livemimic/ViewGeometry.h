@@ -30,7 +30,7 @@ struct Piece {
 
 class ViewGeometry {
 public:
-    // mimicSize is rounded up to multiples of kMimicGrain.
+    // mimicSize is rounded up to multiples of kMimicGrain (where the result is not too large a mimic).
     ViewGeometry(CSize mimicSize, CSize viewSize);
 
     CSize mimicSize() const { return m_mimicSize; }
@@ -40,8 +40,9 @@ public:
     float ratio() const { return static_cast<float>(zoom().num) / static_cast<float>(zoom().den); }
     CPoint scroll() const { return m_scroll; }
 
-    // Each keeps the scroll position within its range; false when nothing changed.
-    bool setZoomLevel(int level);
+    // Each keeps the scroll position within its range; false when nothing changed. A zoom keeps the
+    // mimic point under anchor (a window point) where it is.
+    bool setZoomLevel(int level, CPoint anchor = CPoint(0, 0));
     bool setScroll(CPoint scroll);
     bool setViewSize(CSize viewSize);
     bool setMimicSize(CSize mimicSize);

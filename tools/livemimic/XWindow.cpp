@@ -1,5 +1,7 @@
 #include "XWindow.h"
 
+#include <cstdlib>
+
 #include "XHandles.h"
 
 namespace livemimic {
@@ -31,9 +33,13 @@ std::unique_ptr<XWindow> XWindow::open(const std::string& displayName, int width
                                        const std::string& title, std::string& error) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display) {
-        error = "cannot open the X display \"" +
-                (displayName.empty() ? std::string("$DISPLAY") : displayName) +
-                "\": is an X server running and DISPLAY set?";
+        const char* fromEnvironment = std::getenv("DISPLAY");
+        if (displayName.empty() && (!fromEnvironment || !*fromEnvironment))
+            error = "no X display: DISPLAY is not set (give one with --display NAME)";
+        else
+            error = "cannot open the X display \"" +
+                    (displayName.empty() ? std::string(fromEnvironment) : displayName) + "\"" +
+                    (displayName.empty() ? " (from DISPLAY)" : "") + ": is an X server running there?";
         return nullptr;
     }
     const int screen = DefaultScreen(display);
