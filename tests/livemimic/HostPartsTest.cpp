@@ -1,12 +1,17 @@
-// The host's own arithmetic: X pixel formats, the zoomed and scrolled pieces of the mimic, and the
-// double click that X does not report.
+// The host's own arithmetic: X pixel formats, the zoomed and scrolled pieces of the mimic, the area
+// averaging of a zoom out, the double click that X does not report, and the message for a display
+// that is not there.
+#include "AreaAverage.h"
 #include "InputMapping.h"
 #include "PixelFormat.h"
+#include "ScopedEnvironment.h"
 #include "ViewGeometry.h"
+#include "XWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace livemimic {
 namespace {
@@ -108,6 +113,63 @@ TEST(ViewGeometry, ScrollStaysInRangeAndZoomKeepsTheTopLeftMimicPoint) {
     // Zoomed out beyond the mimic's size nothing is left to scroll.
     geometry.setZoomLevel(0);
     EXPECT_EQ(geometry.maxScroll(), CPoint(80, 0));
+}
+
+TEST(ViewGeometry, ZoomKeepsTheMimicPointUnderThePointer) {
+    ViewGeometry geometry(CSize(960, 600), CSize(400, 300));
+    geometry.setScroll(CPoint(100, 40));
+    const CPoint pointer(250, 120);
+    const CPoint under = geometry.mimicPoint(pointer);
+    for (const int level : {kNormalZoom + 1, kNormalZoom + 3, kNormalZoom - 1, kNormalZoom}) {
+        ASSERT_TRUE(geometry.setZoomLevel(level, pointer));
+        const CPoint now = geometry.mimicPoint(pointer);
+        // Within one window pixel's worth of mimic units.
+        EXPECT_LE(std::abs(now.x - under.x), 2) << level;
+        EXPECT_LE(std::abs(now.y - under.y), 2) << level;
+    }
+}
+
+// A one-pixel black line on white, scaled to 5/8: every target pixel it crosses turns grey in
+// proportion to the part of it the line covers, none stays white by falling between pixels, and the
+// white around it stays white.
+TEST(AreaAverage, ThinLinesTurnGreyInsteadOfGettingLost) {
+    constexpr int kWide = 16, kHigh = 8, kTargetWide = 10, kTargetHigh = 5;
+    for (int column = 0; column < kWide; ++column) {
+        std::vector<std::uint32_t> source(kWide * kHigh, 0x00FFFFFF);
+        for (int y = 0; y < kHigh; ++y)
+            source[static_cast<std::size_t>(y * kWide + column)] = 0;
+        std::vector<std::uint32_t> target(kTargetWide * kTargetHigh, 0x12345678);
+        averageDown({source.data(), kWide, kHigh, kWide},
+                    {target.data(), kTargetWide, kTargetHigh, kTargetWide});
+        int touched = 0;
+        long darkness = 0;
+        for (int x = 0; x < kTargetWide; ++x) {
+            const std::uint32_t pixel = target[static_cast<std::size_t>(2 * kTargetWide + x)];
+            EXPECT_EQ(pixel & 0xFF, (pixel >> 8) & 0xFF) << "grey";
+            touched += (pixel & 0xFF) < 0xFF ? 1 : 0;
+            darkness += 0xFF - static_cast<long>(pixel & 0xFF);
+        }
+        EXPECT_GE(touched, 1) << column;
+        EXPECT_LE(touched, 2) << column;
+        // The line's share of the row: one source column of sixteen, 255 * 10 / 16 in all.
+        EXPECT_NEAR(darkness, 255 * kTargetWide / kWide, 2) << column;
+    }
+    // Equal sizes copy.
+    std::vector<std::uint32_t> same{1, 2, 3, 4}, out(4);
+    averageDown({same.data(), 2, 2, 2}, {out.data(), 2, 2, 2});
+    EXPECT_EQ(out, same);
+}
+
+TEST(XWindow, AMissingDisplayIsNamedByItsValue) {
+    std::string error;
+    {
+        ScopedEnvironment unset("DISPLAY", std::nullopt);
+        EXPECT_FALSE(XWindow::open("", 100, 100, "t", error));
+        EXPECT_EQ(error, "no X display: DISPLAY is not set (give one with --display NAME)");
+    }
+    ScopedEnvironment none("DISPLAY", ":65535");
+    EXPECT_FALSE(XWindow::open("", 100, 100, "t", error));
+    EXPECT_NE(error.find("cannot open the X display \":65535\" (from DISPLAY)"), std::string::npos) << error;
 }
 
 TEST(DoubleClickDetector, SecondPressOfTheSameButtonSoonAndNearby) {

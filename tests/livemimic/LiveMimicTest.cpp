@@ -6,6 +6,8 @@
 #include "codecs/FileBytes.h"
 #include "codecs/PngCodec.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -225,6 +228,33 @@ TEST_F(LiveMimic, ClickSelectsWithTheTintAndControlAddsToTheSelection) {
     EXPECT_EQ(s->quit(), 0);
 }
 
+// A displacement that puts the tool (and half of it on the way) where it meets no other parameter
+// view, nor a title above one; nothing when there is none.
+std::optional<std::pair<int, int>> freePlaceFor(const LiveSession& s, const Tool& tool) {
+    const auto overlapsOthers = [&](const Rect& r) {
+        for (const Tool& other : s.tools())
+            if (other.id != tool.id && r.left < other.rect.right && other.rect.left < r.right &&
+                r.top < other.rect.bottom && other.rect.top - 30 < r.bottom)
+                return true;
+        return r.left < 0 || r.top < 30 || r.right > s.width() || r.bottom > s.height() - 40;
+    };
+    for (const auto& [dx, dy] :
+         {std::pair{40, -100}, {40, 100}, {-40, -100}, {-40, 100}, {150, 0}, {-150, 0}})
+        if (!overlapsOthers(offset(tool.rect, dx, dy)) && !overlapsOthers(offset(tool.rect, dx / 2, dy / 2)))
+            return std::pair{dx, dy};
+    return std::nullopt;
+}
+
+// Presses on the tool's middle, moves by (dx, dy) in two steps and lets go.
+std::string dragBy(LiveSession& s, const Tool& tool, int dx, int dy) {
+    const auto [x, y] = center(tool.rect);
+    const std::string w = std::to_string(s.window());
+    return s.xdotool({"mousemove", "--window", w, std::to_string(x), std::to_string(y), "mousedown", "1",
+                      "mousemove", "--window", w, std::to_string(x + dx / 2), std::to_string(y + dy / 2),
+                      "mousemove", "--window", w, std::to_string(x + dx), std::to_string(y + dy), "mouseup",
+                      "1"});
+}
+
 TEST_F(LiveMimic, DraggedParameterViewShowsInItsNewPlace) {
     auto s = start({"--interval", "200"});
     ASSERT_TRUE(s);
@@ -240,32 +270,10 @@ TEST_F(LiveMimic, DraggedParameterViewShowsInItsNewPlace) {
     const std::set<std::pair<int, int>> text = pixelsOf(before, inside, ink);
     ASSERT_GT(text.size(), 20u) << keptAs(before, "drag-before");
 
-    // A place where the room meets no other parameter view (nor a title above one).
-    const auto overlapsOthers = [&](const Rect& r) {
-        for (const Tool& other : s->tools())
-            if (other.id != room->id && r.left < other.rect.right && other.rect.left < r.right &&
-                r.top < other.rect.bottom && other.rect.top - 30 < r.bottom)
-                return true;
-        return r.left < 0 || r.top < 30 || r.right > s->width() || r.bottom > s->height() - 40;
-    };
-    int dx = 0;
-    int dy = 0;
-    for (const auto& [cx, cy] :
-         {std::pair{40, -100}, {40, 100}, {-40, -100}, {-40, 100}, {150, 0}, {-150, 0}})
-        if (!overlapsOthers(offset(room->rect, cx, cy)) &&
-            !overlapsOthers(offset(room->rect, cx / 2, cy / 2))) {
-            dx = cx;
-            dy = cy;
-            break;
-        }
-    ASSERT_TRUE(dx || dy) << "no free place for the freezer room\n" << s->log();
-    const auto [x, y] = center(room->rect);
-    const std::string w = windowArg(*s);
-    ASSERT_EQ(s->xdotool({"mousemove", "--window", w, std::to_string(x), std::to_string(y), "mousedown", "1",
-                          "mousemove", "--window", w, std::to_string(x + dx / 2), std::to_string(y + dy / 2),
-                          "mousemove", "--window", w, std::to_string(x + dx), std::to_string(y + dy),
-                          "mouseup", "1"}),
-              "");
+    const auto place = freePlaceFor(*s, *room);
+    ASSERT_TRUE(place) << "no free place for the freezer room\n" << s->log();
+    const auto [dx, dy] = *place;
+    ASSERT_EQ(dragBy(*s, *room, dx, dy), "");
     ASSERT_TRUE(s->waitFor("moved 1")) << s->log();
     ASSERT_TRUE(s->waitFor("tool " + std::to_string(room->id) + " ")) << s->log();
     const Rect moved = s->tool("001:007")->rect;
@@ -283,6 +291,160 @@ TEST_F(LiveMimic, DraggedParameterViewShowsInItsNewPlace) {
     for (const auto& p : text)
         left += stillThere.count(p);
     EXPECT_LT(left, text.size() / 10);
+    EXPECT_EQ(s->quit(), 0);
+}
+
+// A copy of the sample's database in a directory of the test's own, removed afterwards.
+class ScratchDatabase {
+public:
+    ScratchDatabase()
+        : m_dir(std::filesystem::temp_directory_path() / ("livemimic-db-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        std::filesystem::copy_file(std::string(DERODE_BINARY_DIR) + "/samples/plant/ri32.sqlite", path());
+    }
+    ~ScratchDatabase() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    std::string path() const { return (m_dir / "plant.sqlite").string(); }
+    // Another writer: "" or the problem.
+    std::string exec(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string problem;
+        if (sqlite3_open(path().c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            problem = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return problem;
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+// The status line's text as the host last traced it.
+std::string statusOf(const LiveSession& s) {
+    for (auto line = s.lines().rbegin(); line != s.lines().rend(); ++line)
+        if (line->rfind("status ", 0) == 0)
+            return line->substr(7);
+    return "";
+}
+
+// Waits until the status line holds (or, with present false, lacks) the text; true when it came.
+bool statusComes(LiveSession& s, const std::string& text, bool present = true) {
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while ((statusOf(s).find(text) != std::string::npos) != present)
+        if (std::chrono::steady_clock::now() >= deadline || !s.waitFor("status ", 15s))
+            return false;
+    return true;
+}
+
+std::string topLeft(const Rect& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top);
+}
+
+// Edit mode: a click selects as elsewhere, a drag is an unsaved change, w saves it; a host started
+// afresh shows the parameter view in its saved place, and r brings back the place before the save.
+TEST_F(LiveMimic, EditModeSavesTheLayoutForTheNextStartAndRevertUndoesTheSave) {
+    const ScratchDatabase database;
+    auto s = start({"--interval", "200", "--db", database.path()});
+    ASSERT_TRUE(s);
+    pollThenPause(*s);
+    ASSERT_EQ(s->xdotool({"key", "e"}), "");
+    ASSERT_TRUE(s->waitFor("mode parmviews")) << s->log();
+    EXPECT_TRUE(statusComes(*s, "| edit: drag parameter views")) << statusOf(*s);
+    const auto meat = s->tool("001:003");
+    const auto room = s->tool("001:007");
+    ASSERT_TRUE(meat && room) << s->log();
+    const auto [mx, my] = center(meat->rect);
+    ASSERT_EQ(s->xdotool({"mousemove", "--window", windowArg(*s), std::to_string(mx), std::to_string(my),
+                          "click", "1"}),
+              "");
+    ASSERT_TRUE(s->waitFor("moved 0")) << s->log();
+    ASSERT_TRUE(s->waitFor("hit 001:003 ")) << s->log();
+
+    // The start of the description in front of the room's first value: the same whatever the values.
+    const auto descriptionOf = [](const Rect& r) {
+        return Rect{r.left + 20, r.top + 2, r.left + 72, r.top + 28};
+    };
+    const Image before = s->screenshot();
+    const std::uint32_t ink = inkOf(before, inset(room->rect, 2));
+    const std::set<std::pair<int, int>> text = pixelsOf(before, descriptionOf(room->rect), ink);
+    ASSERT_GT(text.size(), 20u) << keptAs(before, "edit-before");
+    const auto place = freePlaceFor(*s, *room);
+    ASSERT_TRUE(place) << s->log();
+    ASSERT_EQ(dragBy(*s, *room, place->first, place->second), "");
+    ASSERT_TRUE(s->waitFor("moved 1")) << s->log();
+    EXPECT_TRUE(statusComes(*s, "| unsaved changes")) << statusOf(*s);
+    ASSERT_EQ(s->xdotool({"key", "w"}), "");
+    ASSERT_TRUE(s->waitFor("layout saved 1")) << s->log();
+    EXPECT_TRUE(statusComes(*s, "unsaved changes", false)) << statusOf(*s);
+    EXPECT_NE(statusOf(*s).find("saved the places of 1 parameter view of mimic Plant"), std::string::npos);
+    const Rect moved = offset(room->rect, place->first, place->second);
+    EXPECT_EQ(s->quit(), 0);
+
+    // Started again: where it was saved, as the library's tool and the pixels show.
+    s = start({"--interval", "200", "--db", database.path()});
+    ASSERT_TRUE(s);
+    pollThenPause(*s);
+    ASSERT_TRUE(s->tool("001:007")) << s->log();
+    EXPECT_EQ(topLeft(s->tool("001:007")->rect), topLeft(moved));
+    const auto arrived = [&](const Image& shot) { return pixelsOf(shot, descriptionOf(moved), ink) == text; };
+    const Image restarted = s->screenshotWhen(arrived);
+    EXPECT_TRUE(arrived(restarted)) << keptAs(before, "edit-before") << ", "
+                                    << keptAs(restarted, "restarted");
+    EXPECT_TRUE(pixelsOf(restarted, descriptionOf(room->rect), ink).empty())
+        << keptAs(restarted, "restarted");
+
+    ASSERT_EQ(s->xdotool({"key", "r"}), "");
+    ASSERT_TRUE(s->waitFor("mimic Plant")) << s->log();
+    ASSERT_TRUE(s->waitFor("layout reverted 1")) << s->log();
+    EXPECT_EQ(topLeft(s->tool("001:007")->rect), topLeft(room->rect));
+    EXPECT_EQ(s->quit(), 0);
+}
+
+// Drags stay while another mimic is shown; a save after another program changed the mimic is refused
+// and says so; a picture that does not load is named in the status line with the path tried.
+TEST_F(LiveMimic, DragsOutliveAMimicChangeAndASaveAfterAnotherWriterIsRefused) {
+    const ScratchDatabase database;
+    ASSERT_EQ(database.exec("UPDATE MIMIC SET background = 'nothere.bmp' WHERE name = 'Pack'"), "");
+    auto s = start({"--interval", "3600000", "--db", database.path()});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->xdotool({"key", "e"}), "");
+    ASSERT_TRUE(s->waitFor("mode parmviews")) << s->log();
+    const auto room = s->tool("001:007");
+    ASSERT_TRUE(room) << s->log();
+    const auto place = freePlaceFor(*s, *room);
+    ASSERT_TRUE(place) << s->log();
+    ASSERT_EQ(dragBy(*s, *room, place->first, place->second), "");
+    ASSERT_TRUE(s->waitFor("moved 1")) << s->log();
+    const Rect moved = offset(room->rect, place->first, place->second);
+
+    // Out of edit mode, through the link to the pack's mimic and back.
+    ASSERT_EQ(s->xdotool({"key", "e"}), "");
+    ASSERT_TRUE(s->waitFor("mode off")) << s->log();
+    const auto pack = s->tool("001:006");
+    ASSERT_TRUE(pack) << s->log();
+    const auto [px, py] = center(pack->rect);
+    ASSERT_EQ(s->xdotool({"mousemove", "--window", windowArg(*s), std::to_string(px), std::to_string(py),
+                          "click", "--repeat", "2", "--delay", "80", "1"}),
+              "");
+    ASSERT_TRUE(s->waitFor("mimic Pack")) << s->log();
+    EXPECT_TRUE(statusComes(*s, "cannot load the picture samples/pictures/nothere.bmp")) << statusOf(*s);
+    EXPECT_TRUE(statusComes(*s, "| unsaved changes in Plant")) << statusOf(*s);
+    ASSERT_EQ(s->pointAt(2, 2), "");
+    ASSERT_EQ(s->xdotool({"key", "BackSpace"}), "");
+    ASSERT_TRUE(s->waitFor("mimic Plant")) << s->log();
+    ASSERT_TRUE(s->waitFor("tool " + std::to_string(room->id) + " ")) << s->log();
+    EXPECT_EQ(rectText(s->tool("001:007")->rect), rectText(moved));
+    EXPECT_TRUE(statusComes(*s, "| unsaved changes")) << statusOf(*s);
+
+    ASSERT_EQ(database.exec("UPDATE PARMVIEW SET title = 'Chiller' WHERE address = '001:005'"), "");
+    ASSERT_EQ(s->xdotool({"key", "w"}), "");
+    ASSERT_TRUE(s->waitFor("layout not saved")) << s->log();
+    EXPECT_TRUE(statusComes(*s, "mimic \"Plant\" was changed in ")) << statusOf(*s);
+    EXPECT_NE(statusOf(*s).find("| unsaved changes"), std::string::npos) << statusOf(*s);
     EXPECT_EQ(s->quit(), 0);
 }
 

@@ -145,7 +145,14 @@ TEST_F(MimicTablesTest, ReportsEachBadRowWithItsRowNumberKeyAndReason) {
         {"no symbol", "DERODE", caseView + "3,1,2,0,0,248,0,40,0,,,,,0,,",
          "a symbol view needs at least one symbol"},
         {"numbering", "DERODE", caseView + "4,1,2,0,0,250,0,40,1,,,,,0,,",
-         "view_no: the views of a parameter view"},
+         "view_no: the views of a parameter view are numbered 1, 2, 3, ... without gaps; view 3 is missing"},
+        {"gap told once", "DERODE",
+         caseView + "5,1,2,0,0,250,0,40,1,,,,,0,,\n" + caseView + "6,1,2,0,0,250,0,60,1,,,,,0,,",
+         "DERODE row 3 (001:002 CaseCtl-2 M 10,30 view 5): view_no: the views of a parameter view are "
+         "numbered 1, 2, 3, ... without gaps; views 3 to 4 are missing"},
+        {"symbol path", "DERODE", caseView + "3,1,2,0,0,248,0,40,0,../fan=1..1,,,,0,,",
+         "symbols: symbol name \"../fan\" is a path: give the name of a built-in symbol or of a file "
+         "NAME.ico"},
         {"first view", "DERODE", "001:004,CaseCtl-2,M,10,30,1,1,2,0,0,250,5,0,1,,,,,0,,",
          "DERODE row 5 (001:004 CaseCtl-2 M 10,30 view 1): offset_x: view 1 sits at its parameter view's "
          "origin"},
@@ -157,7 +164,7 @@ TEST_F(MimicTablesTest, ReportsEachBadRowWithItsRowNumberKeyAndReason) {
         {"font size", "DERODE", caseView + "3,1,2,0,0,250,0,40,1,,,,,1001,,",
          "font_size: 1001 is outside 0..1000"},
         {"picture path", "DERODE", "001:003,ColdRoom-1,M,50,80,2,0,0,0,0,0,0,40,3,,,,,0,,../room.bmp",
-         "picture: \"../room.bmp\" is a path"},
+         "picture: \"../room.bmp\" is a path: give the name of a bitmap file in the picture directory"},
         {"picture on text", "DERODE", caseView + "3,1,2,0,0,250,0,40,1,,,,,0,,x.bmp",
          "picture: only picture views (kind 3) have a picture"},
         {"address", "DERODE", "001:300,CaseCtl-2,M,10,30,1,1,1,0,0,250,0,0,1,,,,,0,,",
@@ -190,6 +197,10 @@ TEST_F(MimicTablesTest, ReportsBadMimicRowsAndMimicsThatAreNotThere) {
     };
     const Case cases[] = {
         {"width alone", "M,200,0,,,\n", "MIMIC row 1 (M): height: give width and height both"},
+        {"too wide", "M,20000,100,,,\n", "MIMIC row 1 (M): width: 20000 is outside 0..16384"},
+        {"too many pixels", "M,16384,16384,plan.bmp,,\n",
+         "MIMIC row 1 (M): width: 16384 x 16384 is 268435456 pixels, more than the 67108864 (8192 x 8192) a "
+         "mimic has"},
         {"one boolean text", "M,0,0,,an,\n", "bool_off: the boolean texts go in pairs"},
         {"background path", "M,0,0,pictures/plan.bmp,,\n", "background: \"pictures/plan.bmp\" is a path"},
         {"unknown mimic", "Other,0,0,,,\nPack,0,0,,,\n", "no mimic \"M\" in table MIMIC of "},
@@ -227,9 +238,18 @@ TEST_F(MimicTablesTest, ReportsDatabasesItCannotReadFrom) {
     ASSERT_EQ(sqlite3_exec(handle, "UPDATE DERODE SET offset_x = 'left' WHERE view_no = 2", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "UPDATE DERODE SET trail = 'a' || char(0) || char(1) || 'b' WHERE view_no = 2",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(handle);
     const mimic::TableRead typed = readMimic(db, "M");
-    ASSERT_EQ(typed.errors.size(), 1u);
+    ASSERT_EQ(typed.errors.size(), 2u);
+    EXPECT_NE(
+        typed.errors[1].find("DERODE row 2 (001:002 CaseCtl-2 M 10,30 view 2): trail: \"a\\x00\\x01b\" holds "
+                             "a NUL byte"),
+        std::string::npos)
+        << typed.errors[1];
     EXPECT_NE(
         typed.errors[0].find("DERODE row 2 (001:002 CaseCtl-2 M 10,30 view 2): offset_x: \"left\" is not a "
                              "whole number"),

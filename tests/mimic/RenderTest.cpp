@@ -272,6 +272,63 @@ TEST_F(SampleTest, AScriptDragsAndSelectsBeforeTheFirstFrame) {
     EXPECT_EQ(frame->at(240, 403), layout.at(240, 403) & kSelectionTint) << "case 2 selected again";
 }
 
+// The script's drag saved into (a copy of) the sample's database: the next render without the script
+// shows the freezer room's values where the drag put them.
+TEST_F(SampleTest, SaveLayoutKeepsTheScriptsDragsForTheNextRender) {
+    ScratchDir scratch;
+    const fs::path database = scratch.file("plant.sqlite");
+    fs::copy_file(kSampleDatabase, database);
+    mimic::Options options = sampleOptions("Plant");
+    options.database = database;
+    options.simulate = 2;
+    options.script = fs::path(DERODE_SOURCE_DIR) / "samples/plant/Plant.script";
+    options.saveLayout = true;
+    std::ostringstream report;
+    const mimic::Outcome saved = mimic::render(options, report);
+    ASSERT_TRUE(saved.ok) << saved.errors.front();
+    EXPECT_EQ(saved.notes, std::vector<std::string>{"saved the places of 1 parameter view of mimic Plant"});
+
+    options.script.clear();
+    options.saveLayout = false;
+    const mimic::Outcome again = mimic::render(options, report);
+    ASSERT_TRUE(again.ok) << again.errors.front();
+    const std::optional<Frame> frame = readFrame(out.path() / "Plant.png");
+    ASSERT_TRUE(frame);
+    EXPECT_GT(darkPixels(*frame, CRect(74, 188, 200, 216)), 40) << "the freezer room's values, where saved";
+    EXPECT_EQ(darkPixels(*frame, CRect(74, 292, 200, 320)), 0) << "nothing left at the old place";
+}
+
+// A mimic stored 0 x 0 gets the size its views have once laid out: a text view's line is measured when
+// it is drawn, so sized before that the window would end one unit right of the view's place.
+TEST(RenderSize, AMimicStoredWithoutASizeFitsItsLaidOutViewsAndTitle) {
+    ScratchDir scratch;
+    EnvSetting windir{"WINDIR", scratch.path().string()};
+    ri32test::TableTexts tables = ri32test::PlantTables();
+    tables["MIMIC"] = "name,width,height,background,bool_on,bool_off\nAuto,0,0,,,\n";
+    tables["PARMVIEW"] = "address,type_name,mimic,pos_x,pos_y,title,link_ref,link_mimic,frame,flags\n"
+                         "001:001,CaseCtl-2,Auto,300,100,A title wider than its views are,0,,0,\n";
+    tables["DERODE"] =
+        "address,type_name,mimic,pos_x,pos_y,view_no,par1,par2,par3,par4,type,offset_x,offset_y,"
+        "kind,symbols,lead,trail,font,font_size,colour,picture\n"
+        "001:001,CaseCtl-2,Auto,300,100,1,1,1,0,0,250,0,0,1,,Air temperature,degrees,,120,,\n";
+    const fs::path db = scratch.file("auto.sqlite");
+    ri32test::BuildDatabase(scratch, db, tables);
+    mimic::Options options;
+    options.database = db;
+    options.mimic = "Auto";
+    options.outDir = scratch.path();
+    std::ostringstream report;
+    const mimic::Outcome outcome = mimic::render(options, report);
+    ASSERT_TRUE(outcome.ok) << outcome.errors.front();
+    const std::optional<Frame> frame = readFrame(scratch.file("Auto.png"));
+    ASSERT_TRUE(frame);
+    EXPECT_GT(frame->width, 400);
+    // The line and the title end inside the picture: its last 16 columns, the margin, hold no text.
+    EXPECT_GT(darkPixels(*frame, CRect(300, 60, frame->width - 16, frame->height)), 100);
+    EXPECT_EQ(darkPixels(*frame, CRect(frame->width - 16, 0, frame->width, frame->height)), 0);
+    EXPECT_EQ(darkPixels(*frame, CRect(0, frame->height - 16, frame->width, frame->height)), 0);
+}
+
 // The program itself: its exit status, its message and the files it leaves.
 struct ProgramRun {
     int status = -1;
@@ -309,7 +366,7 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
                          std::ios::binary);
         std::getline(in, tables[table], '\0');
     }
-    tables["MIMIC"] += "Bare,100,100,nothere.bmp,,\n";
+    tables["MIMIC"] += "Bare,100,100,nothere.bmp,,\nSub/Plan,100,100,,,\n";
     ri32test::TableTexts broken = tables;
     broken["DERODE"] += "001:008,CaseCtl-2,Plant,700,372,1,1,1,0,0,250,0,0,5,,,,,0,,\n";
     const fs::path good = scratch.file("good.sqlite");
@@ -356,6 +413,15 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
          "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from "
          "samples/pictures/nothere.bmp "
          "(relative to the working directory "},
+        {"mimic name with a path",
+         {"--db", good.string(), "--mimic", "Sub/Plan"},
+         1,
+         "MIMIC row 4 (Sub/Plan): name: \"Sub/Plan\" is a path: the renderer names its PNG files after the "
+         "mimic"},
+        {"save layout without script",
+         {"--db", good.string(), "--mimic", "Plant", "--save-layout"},
+         2,
+         "--save-layout saves the drags of --script FILE"},
         {"bad script",
          {"--db", good.string(), "--mimic", "Plant", "--script", script.string()},
          1,
@@ -379,8 +445,20 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
         const ProgramRun run = runMimic(args, scratch.file("stderr.txt"));
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.expected), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("picture directory"), std::string::npos) << c.name << ": " << run.errors;
         EXPECT_TRUE(namesIn(out.path()).empty()) << c.name << " left " << namesIn(out.path()).front();
     }
+
+    // Told to go on, the renderer draws the mimic without the picture and says which it missed.
+    const ProgramRun allowed =
+        runMimic({"--db", good.string(), "--mimic", "Bare", "--allow-missing-pictures", "--out", outDir},
+                 scratch.file("stderr.txt"));
+    EXPECT_EQ(allowed.status, 0) << allowed.errors;
+    EXPECT_NE(allowed.errors.find("mimic: warning: MIMIC row 1 (Bare): background: cannot load the picture "
+                                  "nothere.bmp from samples/pictures/nothere.bmp"),
+              std::string::npos)
+        << allowed.errors;
+    EXPECT_EQ(namesIn(out.path()), std::vector<std::string>{"Bare.png"});
 }
 
 } // namespace

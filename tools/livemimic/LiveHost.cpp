@@ -219,13 +219,12 @@ std::string LiveHost::showMimic() {
 
 void LiveHost::reportPictures() {
     m_missingPictures = mimic::missingPictures(m_mimic);
-    for (const std::string& problem : m_missingPictures)
-        std::cerr << "livemimic: " << problem << "\n";
+    for (const mimic::MissingPicture& problem : m_missingPictures)
+        std::cerr << "livemimic: " << problem.message << "\n";
     if (!m_missingPictures.empty()) {
         const std::size_t more = m_missingPictures.size() - 1;
-        const std::string& first = m_missingPictures.front();
-        notice(first.substr(first.find(": ") + 2) +
-               (more ? " (and " + std::to_string(more) + " more, see the log)" : ""));
+        notice("cannot load the picture " + m_missingPictures.front().path +
+               (more ? " and " + std::to_string(more) + " more" : "") + " (see the log)");
     }
 }
 
@@ -769,8 +768,16 @@ void LiveHost::updateStatus() {
     if (m_dragMode != DragMode::Off)
         text += m_dragMode == DragMode::ParmViews ? " | edit: drag parameter views"
                                                   : " | edit: drag single views";
-    if (m_unsaved)
+    if (m_unsaved) {
         text += " | unsaved changes";
+    } else {
+        std::string others;
+        for (const std::string& name : m_layouts.unsavedMimics())
+            if (name != m_mimic.name)
+                others += (others.empty() ? "" : ", ") + ri32db::PrintableFromCp1252(name);
+        if (!others.empty())
+            text += " | unsaved changes in " + others;
+    }
     if (m_testing)
         text += " | test sequences";
     else if (m_paused)
@@ -792,6 +799,9 @@ void LiveHost::updateStatus() {
     if (!m_notice.empty())
         text += " | " + m_notice;
     m_screen->setStatus(text);
+    if (text != m_statusTraced)
+        m_trace.line("status " + text);
+    m_statusTraced = std::move(text);
 }
 
 void LiveHost::traceTools() {

@@ -15,6 +15,7 @@
 
 #include "Background.h"
 #include "Mimic.h"
+#include "Pictures.h"
 #include "PollLoop.h"
 
 #include "LayoutSession.h"
@@ -125,7 +126,7 @@ private:
     std::vector<std::string> m_warningsShown;
     layouts::LayoutSession m_layouts;
     bool m_unsaved = false; // the chain's layout differs from the database's
-    std::vector<std::string> m_missingPictures;
+    std::vector<mimic::MissingPicture> m_missingPictures;
 
     DragMode m_dragMode = DragMode::Off;
     bool m_dragging = false;
@@ -140,6 +141,7 @@ private:
     long m_lastCyclePixels = 0;
     std::chrono::system_clock::time_point m_lastCycleAt;
     std::string m_notice;
+    std::string m_statusTraced;
     std::vector<std::string> m_toolsTraced; // by tool id - 1
 };
 

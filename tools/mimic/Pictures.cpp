@@ -68,18 +68,25 @@ std::string pictureProblem(const std::string& name) {
            ": " + PlatformGetImageLoadProblem();
 }
 
-std::vector<std::string> missingPictures(const Mimic& mimic) {
-    std::vector<std::string> problems;
+std::vector<MissingPicture> missingPictures(const Mimic& mimic) {
+    std::vector<MissingPicture> problems;
+    const auto check = [&](const std::string& name, const std::string& where, bool background) {
+        if (std::string problem = pictureProblem(name); !problem.empty())
+            problems.push_back(
+                {where + ": " + problem, ri32db::PrintableFromCp1252(pictureDirectory() + name), background});
+    };
     if (!mimic.background.empty())
-        if (std::string problem = pictureProblem(mimic.background); !problem.empty())
-            problems.push_back("MIMIC row " + std::to_string(mimic.row) + " (" +
-                               ri32db::PrintableFromCp1252(mimic.name) + "): background: " + problem);
+        check(mimic.background,
+              "MIMIC row " + std::to_string(mimic.row) + " (" + ri32db::PrintableFromCp1252(mimic.name) +
+                  "): background",
+              true);
     for (const ParmView& parmView : mimic.parmViews)
         for (const StoredView& view : parmView.views)
             if (view.obj.byKind == 3 && view.obj.szPicture[0] != '\0')
-                if (std::string problem = pictureProblem(view.obj.szPicture); !problem.empty())
-                    problems.push_back(rowOf(g_dbDerOde, view.row, parmView.key) + " view " +
-                                       std::to_string(view.obj.byViewNo) + ": picture: " + problem);
+                check(view.obj.szPicture,
+                      rowOf(g_dbDerOde, view.row, parmView.key) + " view " +
+                          std::to_string(view.obj.byViewNo) + ": picture",
+                      false);
     return problems;
 }
 

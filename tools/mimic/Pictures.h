@@ -19,7 +19,12 @@ std::string pictureDirectory();
 // NAME from PATH (relative to the working directory CWD): why".
 std::string pictureProblem(const std::string& name);
 
-// Every picture of the mimic that does not load, with its row: the background and the picture views'.
-std::vector<std::string> missingPictures(const Mimic& mimic);
+struct MissingPicture {
+    std::string message; // the row, the column and the reason with the path tried
+    std::string path;    // the path tried, printable
+    bool background = false;
+};
+// Every picture of the mimic that does not load: the background and the picture views'.
+std::vector<MissingPicture> missingPictures(const Mimic& mimic);
 
 } // namespace mimic

@@ -73,10 +73,10 @@ struct Inputs {
 
 // A picture that does not load stops the run, unless it is allowed.
 void checkPictures(const Options& options, Inputs& inputs, Outcome& outcome) {
-    for (std::string& problem : missingPictures(inputs.mimic)) {
-        if (problem.rfind("MIMIC ", 0) == 0)
-            inputs.withoutBackground = true;
-        (options.allowMissingPictures ? outcome.warnings : outcome.errors).push_back(std::move(problem));
+    for (MissingPicture& problem : missingPictures(inputs.mimic)) {
+        inputs.withoutBackground |= problem.background;
+        (options.allowMissingPictures ? outcome.warnings : outcome.errors)
+            .push_back(std::move(problem.message));
     }
     if (!options.allowMissingPictures && !outcome.errors.empty())
         outcome.errors.push_back("the mimic is drawn without the pictures that do not load only with "
