@@ -216,6 +216,15 @@ TEST_F(MimicTablesTest, ReportsBadMimicRowsAndMimicsThatAreNotThere) {
     const mimic::TableRead unknown = readMimic(build(goodTables()), "m");
     ASSERT_EQ(unknown.errors.size(), 1u);
     EXPECT_NE(unknown.errors[0].find("(it has: M, Other)"), std::string::npos) << unknown.errors[0];
+
+    // A host given no mimic opens the first in key order.
+    std::string error;
+    TableTexts reversed = goodTables();
+    reversed["MIMIC"] = std::string(kMimicHeader) + "Zeta,0,0,,,\nAlpha,0,0,,,\n";
+    EXPECT_EQ(mimic::firstMimicName(build(reversed), error), "Alpha") << error;
+    reversed["MIMIC"] = kMimicHeader;
+    EXPECT_FALSE(mimic::firstMimicName(build(reversed), error));
+    EXPECT_NE(error.find("has no mimic: table MIMIC is empty"), std::string::npos) << error;
 }
 
 // An import killed halfway leaves its journal; the reader, which may write the file, rolls it back.
