@@ -19,12 +19,11 @@ modbus=0
 for arg in "$@"; do
     [ "$arg" = "--modbus" ] && modbus=1
 done
+# livemimic finds the sample's settings beside its database by itself.
 if [ "$modbus" -eq 0 ]; then
-    # The sample's settings name its picture directory relative to the build directory.
-    cd "$build"
-    exec tools/livemimic/livemimic --mimic Plant --out "$out" "$@"
+    exec "$build/tools/livemimic/livemimic" --mimic Plant --out "$out" "$@"
 fi
 . scripts/plantsim.sh
 trap stop_plantsim EXIT
 start_plantsim "$build"
-(cd "$build" && tools/livemimic/livemimic --db samples/plant/ri32-modbus.sqlite --mimic Plant --out "$out" "$@")
+"$build/tools/livemimic/livemimic" --db "$build/samples/plant/ri32-modbus.sqlite" --mimic Plant --out "$out" "$@"

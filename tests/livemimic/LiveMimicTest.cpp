@@ -431,7 +431,7 @@ TEST_F(LiveMimic, DragsOutliveAMimicChangeAndASaveAfterAnotherWriterIsRefused) {
                           "click", "--repeat", "2", "--delay", "80", "1"}),
               "");
     ASSERT_TRUE(s->waitFor("mimic Pack")) << s->log();
-    EXPECT_TRUE(statusComes(*s, "cannot load the picture samples/pictures/nothere.bmp")) << statusOf(*s);
+    EXPECT_TRUE(statusComes(*s, "cannot load the picture " SAMPLE_PICTURE_DIR "nothere.bmp")) << statusOf(*s);
     EXPECT_TRUE(statusComes(*s, "| unsaved changes in Plant")) << statusOf(*s);
     ASSERT_EQ(s->pointAt(2, 2), "");
     ASSERT_EQ(s->xdotool({"key", "BackSpace"}), "");

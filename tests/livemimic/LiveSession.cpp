@@ -20,7 +20,7 @@ std::unique_ptr<LiveSession> LiveSession::start(const std::string& display,
                  "--mimic",
                  "Plant"};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    // The sample's settings name its picture directory relative to the build directory.
+    // The sample's settings, beside its database.
     spec.env["WINDIR"] = binary + "/samples/plant";
     spec.workingDirectory = binary;
     spec.readOutput = true;

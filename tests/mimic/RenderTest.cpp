@@ -298,6 +298,19 @@ TEST_F(SampleTest, SaveLayoutKeepsTheScriptsDragsForTheNextRender) {
     EXPECT_EQ(darkPixels(*frame, CRect(74, 292, 200, 320)), 0) << "nothing left at the old place";
 }
 
+// The sample's settings give the picture directory absolute: the sample renders with its pictures from
+// any working directory.
+TEST_F(SampleTest, TheSampleFindsItsPicturesFromAnyWorkingDirectory) {
+    ScratchDir elsewhere;
+    mimic::Options options = sampleOptions("Pack");
+    options.database = fs::absolute(kSampleDatabase);
+    fs::current_path(elsewhere.path());
+    std::ostringstream report;
+    const mimic::Outcome outcome = mimic::render(options, report);
+    ASSERT_TRUE(outcome.ok) << outcome.errors.front();
+    EXPECT_TRUE(outcome.warnings.empty()) << outcome.warnings.front();
+}
+
 // A mimic stored 0 x 0 gets the size its views have once laid out: a text view's line is measured when
 // it is drawn, so sized before that the window would end one unit right of the view's place.
 TEST(RenderSize, AMimicStoredWithoutASizeFitsItsLaidOutViewsAndTitle) {
@@ -410,9 +423,8 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
         {"missing background",
          {"--db", good.string(), "--mimic", "Bare"},
          1,
-         "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from "
-         "samples/pictures/nothere.bmp "
-         "(relative to the working directory "},
+         "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from " SAMPLE_PICTURE_DIR
+         "nothere.bmp: "},
         {"mimic name with a path",
          {"--db", good.string(), "--mimic", "Sub/Plan"},
          1,
@@ -455,7 +467,7 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
                  scratch.file("stderr.txt"));
     EXPECT_EQ(allowed.status, 0) << allowed.errors;
     EXPECT_NE(allowed.errors.find("mimic: warning: MIMIC row 1 (Bare): background: cannot load the picture "
-                                  "nothere.bmp from samples/pictures/nothere.bmp"),
+                                  "nothere.bmp from " SAMPLE_PICTURE_DIR "nothere.bmp"),
               std::string::npos)
         << allowed.errors;
     EXPECT_EQ(namesIn(out.path()), std::vector<std::string>{"Bare.png"});
