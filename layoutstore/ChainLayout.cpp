@@ -85,7 +85,7 @@ bool inside(const Layout& built, const ParmViewPlace& place, const std::string& 
     if (place.x < built.widthLimit() && place.y < built.heightLimit())
         return true;
     const std::string size = built.width ? std::to_string(built.width) + " x " + std::to_string(built.height)
-                                         : "at most " + std::to_string(kMaxMimicSide) + " a side";
+                                         : "at most " + std::to_string(built.maxSide) + " a side";
     errors.push_back(where + " was dragged to " + std::to_string(place.x) + "," + std::to_string(place.y) +
                      ", outside the mimic (" + size + "): drag it back onto the mimic");
     return false;
@@ -98,6 +98,7 @@ ReadBack readChainLayout(CDerOdeect& head, const Layout& built) {
     result.layout.mimic = built.mimic;
     result.layout.width = built.width;
     result.layout.height = built.height;
+    result.layout.maxSide = built.maxSide;
     std::map<std::string, std::vector<APPLKEY>> walked = walk(head, built.mimic);
     std::map<std::string, std::size_t> taken; // parameter views of each controller matched so far
     for (const ParmViewPlace& stored : built.parmViews) {

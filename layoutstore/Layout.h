@@ -27,19 +27,17 @@ struct ParmViewPlace {
     std::string text() const;
 };
 
-// The largest side of a mimic; positions of a mimic without a stored size stay below it.
-inline constexpr int kMaxMimicSide = 16384;
-
 struct Layout {
     std::string mimic;
     std::uint16_t width = 0; // the stored size; 0 x 0: the size its parameter views need
     std::uint16_t height = 0;
+    int maxSide = 0xFFFF; // the host's largest mimic side, the room of a mimic stored 0 x 0
     // In the order the chain was built from them: the order of the mimic's rows.
     std::vector<ParmViewPlace> parmViews;
     bool operator==(const Layout&) const = default;
     // Positions beyond these lie outside the mimic.
-    int widthLimit() const { return width ? width : kMaxMimicSide; }
-    int heightLimit() const { return height ? height : kMaxMimicSide; }
+    int widthLimit() const { return width ? width : maxSide; }
+    int heightLimit() const { return height ? height : maxSide; }
 };
 
 // The indexes of the parameter views whose place or views' offsets differ; both layouts of one mimic

@@ -2,8 +2,6 @@
 // views in number order, each view as the description the library takes.
 #pragma once
 
-#include "Layout.h"
-
 #include <DerOde.h>
 
 #include <compare>
@@ -51,7 +49,7 @@ struct ParmView {
 
 // The largest mimic: at most kMaxMimicSide a side and kMaxMimicPixels in all, the largest picture the
 // layer makes (a background stretched over the mimic, the live host's canvas).
-inline constexpr int kMaxMimicSide = layouts::kMaxMimicSide;
+inline constexpr int kMaxMimicSide = 16384;
 inline constexpr long long kMaxMimicPixels = 64LL * 1024 * 1024;
 // "" or why a mimic of that size cannot be shown.
 std::string checkMimicSize(long long width, long long height);

@@ -16,6 +16,7 @@ layouts::Layout layoutOf(const Mimic& mimic) {
     layout.mimic = mimic.name;
     layout.width = mimic.width;
     layout.height = mimic.height;
+    layout.maxSide = kMaxMimicSide;
     for (const ParmView& parmView : mimic.parmViews) {
         layouts::ParmViewPlace place{
             parmView.key.address, parmView.key.typeName, parmView.key.x, parmView.key.y, {}};
