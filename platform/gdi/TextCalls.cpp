@@ -153,19 +153,34 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm) {
     return TRUE;
 }
 
+namespace {
+
+// A name into a buffer of c characters: the characters copied with the terminator, or the room needed
+// without a buffer.
+int copyName(std::string_view name, int c, LPSTR lpName) {
+    const int length = static_cast<int>(name.size());
+    if (!lpName)
+        return length + 1;
+    if (c <= 0)
+        return 0;
+    const int n = std::min(length, c - 1);
+    std::memcpy(lpName, name.data(), static_cast<std::size_t>(n));
+    lpName[n] = '\0';
+    return n + 1;
+}
+
+} // namespace
+
 int GetTextFace(HDC hdc, int c, LPSTR lpName) {
     DcObject* dc = dcOf(hdc);
     if (!dc)
         return 0;
     const auto* object = lookup<FontObject>(dc->state.font);
     const char* face = object ? object->log.lfFaceName : "System";
-    const int length = static_cast<int>(strnlen(face, LF_FACESIZE));
-    if (!lpName)
-        return length + 1;
-    if (c <= 0)
-        return 0;
-    const int n = std::min(length, c - 1);
-    std::memcpy(lpName, face, static_cast<std::size_t>(n));
-    lpName[n] = '\0';
-    return n + 1; // characters copied, the terminator included
+    return copyName(std::string_view(face, strnlen(face, LF_FACESIZE)), c, lpName);
+}
+
+int PlatformGetTextFamily(HDC hdc, int c, LPSTR lpName) {
+    DcObject* dc = dcOf(hdc);
+    return dc ? copyName(selectedFont(*dc).familyName(), c, lpName) : 0;
 }

@@ -475,6 +475,10 @@ PLATFORM_API BOOL GetTextExtentPoint32(HDC hdc, LPCSTR lpString, int c, LPSIZE p
 PLATFORM_API BOOL GetTextExtentPoint(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz);
 PLATFORM_API BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
 PLATFORM_API int GetTextFace(HDC hdc, int c, LPSTR lpName);
+// Host extra: the family of the face the selected font is drawn in (UTF-8), which differs from the
+// face name asked for when the system put another face in for one it does not have. Counted and
+// copied as GetTextFace does.
+PLATFORM_API int PlatformGetTextFamily(HDC hdc, int c, LPSTR lpName);
 
 // ---- Device-independent bitmaps --------------------------------------------------------------------
 // Source rows are counted from the bottom for bottom-up bitmaps (positive biHeight). Both return the
