@@ -50,7 +50,6 @@ echo "Sample plant database: $PWD/$database"
     unit=rows
     [ "$count" -eq 1 ] && unit=row
     echo "  $table, $count $unit (${line#*: })"
-    # Texts are in the platform's code page (Windows-1252); the terminal reads UTF-8.
-    printf '%s\n' "$rows" | sed -n '2,4s/^/      /p' | iconv -f WINDOWS-1252 -t UTF-8
+    printf '%s\n' "$rows" | sed -n '2,4s/^/      /p'
     if [ "$count" -gt 3 ]; then echo "      ..."; fi
 done

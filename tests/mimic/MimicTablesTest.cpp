@@ -2,6 +2,8 @@
 // library takes, and every kind of bad row reported with its table, row number, key and reason.
 #include "MimicTables.h"
 
+#include "Database.h"
+
 #include "Scratch.h"
 
 #include <sqlite3.h>
@@ -29,7 +31,7 @@ constexpr char kViewHeader[] =
 std::string goodViews() {
     return std::string(kViewHeader) +
            "001:002,CaseCtl-2,M,10,30,1,2,1,0,0,248,0,0,0,snowflk=0..0; defrost=1..1,,,,0,,\n"
-           "001:002,CaseCtl-2,M,10,30,2,1,1,0,0,250,20,0,1,,-*?Use Parameter Description?*-,\xB0"
+           "001:002,CaseCtl-2,M,10,30,2,1,1,0,0,250,20,0,1,,-*?Use Parameter Description?*-,\u00B0"
            "C,Courier New,100,#0A2A78,\n"
            "001:003,ColdRoom-1,M,50,80,1,0,0,0,0,0,0,0,3,,,,,0,,room.bmp\n"
            "001:003,ColdRoom-1,Other,5,5,1,1,1,0,0,250,0,0,1,,,,,0,,\n";
@@ -49,6 +51,27 @@ protected:
         const std::filesystem::path db = dir.file("plant" + std::to_string(++m_count) + ".sqlite");
         BuildDatabase(dir, db, tables);
         return db;
+    }
+
+    // The hosts and ri32db judge a bad row alike: a database another program wrote with the row in it
+    // is read with one error that holds expected, and the import of the table with the row refuses it
+    // with the same reason, once.
+    void expectRefused(const char* name, const TableTexts& good, const std::string& table,
+                       const std::string& rows, const std::string& expected) {
+        const std::filesystem::path written = build(good);
+        ri32test::WriteRawRows(written, table, rows + "\n");
+        const mimic::TableRead read = readMimic(written, "M");
+        EXPECT_FALSE(read.mimic) << name;
+        ASSERT_EQ(read.errors.size(), 1u) << name << ": " << ::testing::PrintToString(read.errors);
+        EXPECT_NE(read.errors[0].find(expected), std::string::npos) << name << ": " << read.errors[0];
+
+        const std::size_t labelEnd = expected.find("): ");
+        const std::string reason = labelEnd == std::string::npos ? expected : expected.substr(labelEnd + 3);
+        const std::filesystem::path csv =
+            dir.write(table + "-" + std::to_string(++m_count) + ".csv", good.at(table) + rows + "\n");
+        const ri32db::Outcome imported = ri32db::ImportTable(build(good), table, csv);
+        ASSERT_EQ(imported.errors.size(), 1u) << name << ": " << ::testing::PrintToString(imported.errors);
+        EXPECT_NE(imported.errors[0].find(reason), std::string::npos) << name << ": " << imported.errors[0];
     }
 
     ScratchDir dir;
@@ -179,14 +202,8 @@ TEST_F(MimicTablesTest, ReportsEachBadRowWithItsRowNumberKeyAndReason) {
          "link_ref: a link to Pack needs a reference number"},
         {"frame", "PARMVIEW", "001:005,CaseCtl-2,M,10,30,,0,,2,", "frame: 2 is outside 0..1"},
     };
-    for (const Case& c : cases) {
-        TableTexts tables = goodTables();
-        tables[c.table] += c.row + "\n";
-        const mimic::TableRead read = readMimic(build(tables), "M");
-        EXPECT_FALSE(read.mimic) << c.name;
-        ASSERT_EQ(read.errors.size(), 1u) << c.name << ": " << ::testing::PrintToString(read.errors);
-        EXPECT_NE(read.errors[0].find(c.expected), std::string::npos) << c.name << ": " << read.errors[0];
-    }
+    for (const Case& c : cases)
+        expectRefused(c.name, goodTables(), c.table, c.row, c.expected);
 }
 
 TEST_F(MimicTablesTest, ReportsBadMimicRowsAndMimicsThatAreNotThere) {
@@ -196,23 +213,24 @@ TEST_F(MimicTablesTest, ReportsBadMimicRowsAndMimicsThatAreNotThere) {
         std::string expected;
     };
     const Case cases[] = {
-        {"width alone", "M,200,0,,,\n", "MIMIC row 1 (M): height: give width and height both"},
-        {"too wide", "M,20000,100,,,\n", "MIMIC row 1 (M): width: 20000 is outside 0..16384"},
-        {"too many pixels", "M,16384,16384,plan.bmp,,\n",
+        {"width alone", "M,200,0,,,", "MIMIC row 1 (M): height: give width and height both"},
+        {"too wide", "M,20000,100,,,", "MIMIC row 1 (M): width: 20000 is outside 0..16384"},
+        {"too many pixels", "M,16384,16384,plan.bmp,,",
          "MIMIC row 1 (M): width: 16384 x 16384 is 268435456 pixels, more than the 67108864 (8192 x 8192) a "
          "mimic has"},
-        {"one boolean text", "M,0,0,,an,\n", "bool_off: the boolean texts go in pairs"},
-        {"background path", "M,0,0,pictures/plan.bmp,,\n", "background: \"pictures/plan.bmp\" is a path"},
-        {"unknown mimic", "Other,0,0,,,\nPack,0,0,,,\n", "no mimic \"M\" in table MIMIC of "},
+        {"one boolean text", "M,0,0,,an,", "bool_off: the boolean texts go in pairs"},
+        {"background path", "M,0,0,pictures/plan.bmp,,", "background: \"pictures/plan.bmp\" is a path"},
     };
-    for (const Case& c : cases) {
-        TableTexts tables = goodTables();
-        tables["MIMIC"] = kMimicHeader + c.mimics;
-        const mimic::TableRead read = readMimic(build(tables), "M");
-        EXPECT_FALSE(read.mimic) << c.name;
-        ASSERT_EQ(read.errors.size(), 1u) << c.name;
-        EXPECT_NE(read.errors[0].find(c.expected), std::string::npos) << c.name << ": " << read.errors[0];
-    }
+    TableTexts others = goodTables();
+    others["MIMIC"] = std::string(kMimicHeader) + "Other,0,0,,,\n";
+    for (const Case& c : cases)
+        expectRefused(c.name, others, "MIMIC", c.mimics, c.expected);
+
+    TableTexts tables = goodTables();
+    tables["MIMIC"] = std::string(kMimicHeader) + "Other,0,0,,,\nPack,0,0,,,\n";
+    const mimic::TableRead none = readMimic(build(tables), "M");
+    ASSERT_EQ(none.errors.size(), 1u);
+    EXPECT_NE(none.errors[0].find("no mimic \"M\" in table MIMIC of "), std::string::npos) << none.errors[0];
     const mimic::TableRead unknown = readMimic(build(goodTables()), "m");
     ASSERT_EQ(unknown.errors.size(), 1u);
     EXPECT_NE(unknown.errors[0].find("(it has: M, Other)"), std::string::npos) << unknown.errors[0];

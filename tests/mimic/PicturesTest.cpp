@@ -26,10 +26,11 @@ protected:
 TEST_F(PicturesTest, TheDirectoryIsTheLibrarysTwentyNineCharactersOrItsDefault) {
     EXPECT_EQ(mimic::pictureDirectory(), "c:\\vad\\VeDoduru\\");
     const std::string problem = mimic::pictureProblem("plan.bmp");
-    EXPECT_NE(problem.find("cannot load the picture plan.bmp from c:\\vad\\VeDoduru\\plan.bmp (relative to the "
-                           "working directory " +
-                           fs::current_path().string() + "); QOApplPicDir is not set in " +
-                           dir.file("VIZU.INI").string() + ", so the library's default c:\\vad\\VeDoduru\\ is taken"),
+    EXPECT_NE(problem.find(
+                  "cannot load the picture plan.bmp from c:\\vad\\VeDoduru\\plan.bmp (relative to the "
+                  "working directory " +
+                  fs::current_path().string() + "); QOApplPicDir is not set in " +
+                  dir.file("VIZU.INI").string() + ", so the library's default c:\\vad\\VeDoduru\\ is taken"),
               std::string::npos)
         << problem;
 
@@ -45,7 +46,8 @@ TEST_F(PicturesTest, APictureThatLoadsHasNoProblemAndAnAbsoluteDirectoryIsNotRel
         GTEST_SKIP() << "the scratch directory's path is longer than 29 characters";
     std::ofstream(pictures / "broken.bmp") << "BM not a bitmap";
     const std::string problem = mimic::pictureProblem("broken.bmp");
-    EXPECT_NE(problem.find("from " + (pictures / "broken.bmp").string() + ": "), std::string::npos) << problem;
+    EXPECT_NE(problem.find("from " + (pictures / "broken.bmp").string() + ": "), std::string::npos)
+        << problem;
     EXPECT_EQ(problem.find("relative to"), std::string::npos) << problem;
 }
 
@@ -74,10 +76,11 @@ TEST_F(PicturesTest, EveryMissingPictureOfAMimicIsNamedWithItsRow) {
                                        0),
               0u)
         << missing[0].message;
-    EXPECT_EQ(missing[1].message.rfind("DERODE row 5 (001:002 CaseCtl-2 M 10,30) view 1: picture: cannot load the "
-                                       "picture room.bmp from pics/room.bmp",
-                                       0),
-              0u)
+    EXPECT_EQ(
+        missing[1].message.rfind("DERODE row 5 (001:002 CaseCtl-2 M 10,30) view 1: picture: cannot load the "
+                                 "picture room.bmp from pics/room.bmp",
+                                 0),
+        0u)
         << missing[1].message;
 }
 

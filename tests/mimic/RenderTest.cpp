@@ -380,12 +380,12 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
         std::getline(in, tables[table], '\0');
     }
     tables["MIMIC"] += "Bare,100,100,nothere.bmp,,\nSub/Plan,100,100,,,\n";
-    ri32test::TableTexts broken = tables;
-    broken["DERODE"] += "001:008,CaseCtl-2,Plant,700,372,1,1,1,0,0,250,0,0,5,,,,,0,,\n";
     const fs::path good = scratch.file("good.sqlite");
     const fs::path bad = scratch.file("bad.sqlite");
     ri32test::BuildDatabase(scratch, good, tables);
-    ri32test::BuildDatabase(scratch, bad, broken);
+    ri32test::BuildDatabase(scratch, bad, tables);
+    // Another program's row, which ri32db would not have imported.
+    ri32test::WriteRawRows(bad, "DERODE", "001:008,CaseCtl-2,Plant,700,372,1,1,1,0,0,250,0,0,5,,,,,0,,\n");
     const fs::path values = scratch.write("values.csv", "address,par1,par2,par3,type,value\n"
                                                         "001:002,1,1,0,250,-17.5\n"
                                                         "001:002,1,2,0,250,cold\n");

@@ -2,6 +2,7 @@
 #include "Scratch.h"
 
 #include <ri32/Database.h>
+#include <ri32/Texts.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 namespace {
 
 using ri32test::BuildDatabase;
+using ri32test::EnvSetting;
 using ri32test::PlantTables;
 using ri32test::ReadAll;
 using ri32test::ScratchDir;
@@ -396,6 +398,93 @@ TEST(Ri32dbImport, RefusesUnknownTablesAndMissingFiles) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.sqlite")));
     EXPECT_EQ(Export(db, "KIVDES"), "type_name,par1,par2,par3,par4,description,alt_description\r\n");
+}
+
+// CSV files are UTF-8 and the database holds its code page: the degree sign is the byte 0xB0 inside
+// and two bytes outside; every byte a text can hold comes back from an export and an import.
+TEST(Ri32dbImport, TextsAreUtf8InTheFileAndTheCodePageInTheDatabase) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    ASSERT_TRUE(ri32db::CreateDatabase(db).ok());
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        all.push_back(static_cast<char>(byte == '"' ? ' ' : byte));
+    ri32test::WriteRawRows(db, "TEXTS",
+                           "M,1,\"" + all +
+                               "\"\nM,2,\xB0"
+                               "C\n");
+    const std::string exported = Export(db, "TEXTS");
+    EXPECT_NE(exported.find("M,2,\u00B0C\r\n"), std::string::npos);
+    const auto copy = dir.file("copy.sqlite");
+    ASSERT_TRUE(ri32db::CreateDatabase(copy).ok());
+    const auto csv = dir.write("TEXTS.csv", exported);
+    const ri32db::Outcome imported = ri32db::ImportTable(copy, "TEXTS", csv);
+    ASSERT_TRUE(imported.ok()) << imported.errors.front();
+    EXPECT_EQ(Export(copy, "TEXTS"), exported);
+    CString text;
+    EnvSetting setting("RI32_DATABASE", copy.string());
+    QOGetStringTxt("M", 2, text);
+    EXPECT_STREQ(text, "\xB0"
+                       "C");
+
+    const auto snowman = dir.write("snowman.csv", "module,id,text\nM,1,ok\nM,2,cold \u2603\nM,3,\xB0"
+                                                  "C\n");
+    const ri32db::Outcome refused = ri32db::ImportTable(copy, "TEXTS", snowman);
+    ASSERT_EQ(refused.errors.size(), 2u);
+    EXPECT_EQ(refused.errors[0],
+              snowman.string() + ":3: text: the character U+2603 \"\u2603\" has no place in the code page "
+                                 "Windows-1252");
+    EXPECT_EQ(refused.errors[1],
+              snowman.string() + ":4: text: the byte \\xB0 is not UTF-8 (save the file as UTF-8)");
+    EXPECT_EQ(Export(copy, "TEXTS"), exported);
+}
+
+// Views the hosts draw, but not as written: a symbol they will not find and a font the system
+// replaces are warnings; the import goes through.
+TEST(Ri32dbImport, SymbolsNotFoundAndFontsReplacedAreWarnings) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    ASSERT_TRUE(ri32db::CreateDatabase(db).ok());
+    std::filesystem::create_directories(dir.file("symbols"));
+    dir.write("symbols/pump.ico", "");
+    const std::string header =
+        "address,type_name,mimic,pos_x,pos_y,view_no,par1,par2,par3,par4,type,offset_x,"
+        "offset_y,kind,symbols,lead,trail,font,font_size,colour,picture\n";
+    const auto csv = dir.write(
+        "DERODE.csv", header + "001:001,CaseCtl-2,M,0,0,1,1,1,0,0,248,0,0,0,Fan=1..1;Pump=2..2;"
+                               "valve=3..3,,,,0,,\n"
+                               "001:001,CaseCtl-2,M,0,0,2,1,1,0,0,250,20,0,1,,Air,,Courier New,0,,\n"
+                               "001:001,CaseCtl-2,M,0,0,3,1,2,0,0,250,20,14,1,,Evap,,DejaVu Sans,0,,\n");
+    const ri32db::Outcome outcome = ri32db::ImportTable(db, "DERODE", csv);
+    ASSERT_TRUE(outcome.ok()) << outcome.errors.front();
+    EXPECT_EQ(outcome.rows, 3);
+    ASSERT_EQ(outcome.warnings.size(), 2u) << ::testing::PrintToString(outcome.warnings);
+    EXPECT_EQ(outcome.warnings[0],
+              csv.string() + ":2: symbols: symbol \"valve\" is neither built in nor a file " +
+                  dir.file("symbols/valve.ico").string() + ": the hosts draw the platform's logo for it");
+    const std::string font = csv.string() +
+                             ":3: font: font \"Courier New\" is not installed: the system draws its "
+                             "texts in \"";
+    EXPECT_EQ(outcome.warnings[1].rfind(font, 0), 0u) << outcome.warnings[1];
+    EXPECT_EQ(outcome.warnings[1].find("\"Courier New\"", font.size()), std::string::npos)
+        << outcome.warnings[1];
+}
+
+// A database that is there but cannot be opened (here a directory) is not to be made anew.
+TEST(Ri32dbImport, ADatabaseThatCannotBeOpenedIsNotToldToBeCreated) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.file("plant.sqlite"));
+    std::ostringstream out;
+    const ri32db::Outcome there = ri32db::ExportTable(dir.file("plant.sqlite"), "NETCNF", out);
+    ASSERT_EQ(there.errors.size(), 1u);
+    EXPECT_NE(there.errors[0].find("cannot open database " + dir.file("plant.sqlite").string()),
+              std::string::npos)
+        << there.errors[0];
+    EXPECT_EQ(there.errors[0].find("ri32db create"), std::string::npos) << there.errors[0];
+    const ri32db::Outcome missing = ri32db::ExportTable(dir.file("none.sqlite"), "NETCNF", out);
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_NE(missing.errors[0].find("(make it with: ri32db create "), std::string::npos)
+        << missing.errors[0];
 }
 
 TEST(Ri32dbTool, FailedImportExitsNonZeroAndNamesTheLine) {

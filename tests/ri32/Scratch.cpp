@@ -1,6 +1,9 @@
 #include "Scratch.h"
 
+#include "Csv.h"
 #include "Database.h"
+
+#include <ri32/Schema.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,38 @@ TableTexts PlantTables() {
                   "ZOREDUV,300,Error accessing database\n"
                   "ZOREDUV,-5,\"Two\nlines, and a \"\"quote\"\"\"\n"},
     };
+}
+
+void WriteRawRows(const std::filesystem::path& dbPath, const std::string& table, const std::string& csvRows) {
+    const ri32::Table* layout = ri32::FindTable(table);
+    ASSERT_NE(layout, nullptr) << table;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, ri32::InsertSql(*layout).c_str(), -1, &insert, nullptr), SQLITE_OK);
+    ri32db::CsvReader reader(csvRows);
+    ri32db::CsvRecord row;
+    while (reader.next(row)) {
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            const std::string& field = row.fields[i];
+            char* end = nullptr;
+            const long long number = std::strtoll(field.c_str(), &end, 10);
+            const bool numeric = layout->columns[i].kind != ri32::ColumnKind::Text &&
+                                 layout->columns[i].kind != ri32::ColumnKind::Address && !field.empty() &&
+                                 *end == '\0';
+            if (numeric)
+                sqlite3_bind_int64(insert, static_cast<int>(i + 1), number);
+            else
+                sqlite3_bind_text(insert, static_cast<int>(i + 1), field.data(),
+                                  static_cast<int>(field.size()), SQLITE_TRANSIENT);
+        }
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    EXPECT_FALSE(reader.error()) << reader.error()->reason;
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
 }
 
 void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, const TableTexts& tables) {

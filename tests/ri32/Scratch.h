@@ -37,6 +37,11 @@ TableTexts PlantTables();
 // on any error.
 void BuildDatabase(const ScratchDir& dir, const std::filesystem::path& dbPath, const TableTexts& tables);
 
+// Inserts rows, given as CSV lines without a header, into the table as they are, without the import's
+// checks: a whole number where the column takes numbers, the field's bytes otherwise. For databases
+// written by other programs than ri32db; fails the test when a row cannot be inserted.
+void WriteRawRows(const std::filesystem::path& dbPath, const std::string& table, const std::string& csvRows);
+
 // Runs ri32db's import of 3,000 rows into the NETCNF table of the database (controllers 100:000 to
 // 102:999, type "Killed") in a child process and kills that process with SIGKILL in the middle of it,
 // once changed pages have reached the file: the file is left with the unfinished transaction (its

@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "Csv.h"
 #include "Database.h"
 #include "ExportTarget.h"
@@ -24,12 +25,18 @@ std::vector<std::string> HeaderFields(const ri32::Table& table) {
     return fields;
 }
 
-std::vector<std::string> RowFields(sqlite3_stmt* row, int columns) {
+// The cells of a row as CSV fields: texts, which the database holds in its code page, in UTF-8.
+std::vector<std::string> RowFields(sqlite3_stmt* row, const ri32::Table& table) {
     std::vector<std::string> fields;
-    for (int i = 0; i < columns; ++i) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
-        fields.emplace_back(text != nullptr ? std::string(text, sqlite3_column_bytes(row, i))
-                                            : std::string());
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        const std::string_view cell =
+            text != nullptr
+                ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                : std::string_view();
+        fields.push_back(table.columns[i].kind == ri32::ColumnKind::Text ? Utf8FromCp1252(cell)
+                                                                         : std::string(cell));
     }
     return fields;
 }
@@ -61,10 +68,9 @@ std::optional<TableRows> OpenRows(const std::string& dbPath, const std::string& 
 Outcome WriteRows(TableRows& rows, const std::string& dbPath, std::ostream& out) {
     Outcome outcome;
     out << CsvLine(HeaderFields(*rows.table));
-    const int columns = static_cast<int>(rows.table->columns.size());
     int step = SQLITE_OK;
     while (out && (step = sqlite3_step(rows.select.get())) == SQLITE_ROW) {
-        out << CsvLine(RowFields(rows.select.get(), columns));
+        out << CsvLine(RowFields(rows.select.get(), *rows.table));
         ++outcome.rows;
     }
     if (out && step != SQLITE_DONE) {

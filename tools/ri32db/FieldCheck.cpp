@@ -1,5 +1,7 @@
 #include "FieldCheck.h"
 
+#include "CodePage.h"
+
 #include <charconv>
 
 namespace ri32db {
@@ -23,7 +25,7 @@ bool IsAddress(std::string_view text) {
 
 FieldCheck CheckText(const ri32::Column& column, std::string_view field) {
     if (field.find('\0') != std::string_view::npos) {
-        return {field, "holds a NUL byte"};
+        return {field, "\"" + PrintableFromCp1252(field) + "\" holds a NUL byte"};
     }
     if (column.maxLength > 0 && field.size() > static_cast<std::size_t>(column.maxLength)) {
         return {field, "text of " + std::to_string(field.size()) + " characters is longer than the " +
@@ -39,10 +41,10 @@ FieldCheck CheckNumber(std::string_view field, std::int64_t low, std::int64_t hi
     const auto [stop, ec] = std::from_chars(field.data(), end, number);
     const bool digits = !field.empty() && (IsDigit(field[0]) || (field[0] == '-' && field.size() > 1));
     if (!digits || stop != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-        return {number, "\"" + std::string(field) + "\" is not a whole number in " + range};
+        return {number, "\"" + PrintableUtf8(field) + "\" is not a whole number in " + range};
     }
     if (ec == std::errc::result_out_of_range || number < low || number > high) {
-        return {number, std::string(field) + " is outside " + range};
+        return {number, PrintableUtf8(field) + " is outside " + range};
     }
     return {number, {}};
 }
@@ -56,7 +58,7 @@ FieldCheck CheckKind(const ri32::Column& column, std::string_view field) {
     case ri32::ColumnKind::Address:
         check = {field, IsAddress(field)
                             ? ""
-                            : "\"" + std::string(field) + "\" is not an address of the form ddd:ddd"};
+                            : "\"" + PrintableUtf8(field) + "\" is not an address of the form ddd:ddd"};
         break;
     case ri32::ColumnKind::Byte:
         check = CheckNumber(field, 0, 255);

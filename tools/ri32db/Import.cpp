@@ -1,9 +1,12 @@
+#include "CodePage.h"
 #include "Csv.h"
 #include "Database.h"
 #include "FieldCheck.h"
+#include "HostTableChecks.h"
 #include "RowCheck.h"
 #include "TableAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,25 +73,28 @@ public:
     RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string dbPath,
                 std::string csvPath)
         : m_table(table), m_db(db), m_insert(insert), m_dbPath(std::move(dbPath)),
-          m_csvPath(std::move(csvPath)), m_lengthLimit(LengthLimit(db)) {}
+          m_csvPath(PrintableUtf8(csvPath)), m_lengthLimit(LengthLimit(db)), m_hostChecks(table, m_dbPath) {}
 
     // The most bytes the database takes in one field, and in one row.
     std::size_t lengthLimit() const { return m_lengthLimit; }
 
     // False when the database failed (a full disk, a read-only file): the import cannot go on.
-    bool import(const CsvRecord& row, Outcome& outcome) {
+    bool import(CsvRecord& row, Outcome& outcome) {
         if (row.fields.size() != m_table.columns.size()) {
             report(outcome, row.line,
                    std::to_string(row.fields.size()) + " columns, expected " +
                        std::to_string(m_table.columns.size()) + " (" + HeaderLine(m_table) + ")");
             return true;
         }
+        // A text that cannot be stored is the row's cause; its other fields are not looked at.
+        bool bad = !storedForm(row, outcome);
         std::vector<FieldCheck> checks;
-        bool bad = false;
-        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        for (std::size_t i = 0; i < row.fields.size() && !bad; ++i) {
             checks.push_back(CheckField(m_table.columns[i], row.fields[i], m_lengthLimit));
-            if (!checks.back().error.empty()) {
-                report(outcome, row.line, checks.back().error);
+        }
+        for (const FieldCheck& check : checks) {
+            if (!check.error.empty()) {
+                report(outcome, row.line, check.error);
                 bad = true;
             }
         }
@@ -98,7 +104,24 @@ public:
                 bad = true;
             }
         }
+        if (!bad) {
+            std::vector<LineMessage> warnings;
+            for (const std::string& problem : m_hostChecks.check(row.fields, row.line, warnings)) {
+                report(outcome, row.line, problem);
+                bad = true;
+            }
+            for (const auto& [line, warning] : warnings) {
+                outcome.warnings.push_back(m_csvPath + ":" + std::to_string(line) + ": " + warning);
+            }
+        }
         return bad || insert(checks, row.line, outcome);
+    }
+
+    // The problems between rows, once all are read.
+    void finish(Outcome& outcome) {
+        for (const auto& [line, problem] : m_hostChecks.finish()) {
+            report(outcome, line, problem);
+        }
     }
 
     void report(Outcome& outcome, int line, const std::string& reason) const {
@@ -106,6 +129,27 @@ public:
     }
 
 private:
+    // The row's fields made what the database holds: texts of the UTF-8 file in its code page. A text
+    // of ASCII alone is the same in both and stays as it is.
+    bool storedForm(CsvRecord& row, Outcome& outcome) {
+        bool good = true;
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            std::string& field = row.fields[i];
+            if (m_table.columns[i].kind != ri32::ColumnKind::Text ||
+                std::all_of(field.begin(), field.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                continue;
+            }
+            Cp1252Conversion converted = Cp1252FromUtf8(field);
+            if (!converted.ok()) {
+                report(outcome, row.line, std::string(m_table.columns[i].name) + ": " + converted.problem);
+                good = false;
+            }
+            field.swap(converted.text);
+        }
+        return good;
+    }
+
     bool insert(const std::vector<FieldCheck>& checks, int line, Outcome& outcome) {
         int rc = SQLITE_OK;
         for (std::size_t i = 0; i < checks.size() && rc == SQLITE_OK; ++i) {
@@ -139,6 +183,7 @@ private:
     std::string m_dbPath;
     std::string m_csvPath;
     std::size_t m_lengthLimit;
+    HostTableChecks m_hostChecks;
 };
 
 // Streams the rows of the CSV into the table, one at a time.
@@ -167,9 +212,12 @@ void ImportRows(const ri32::Table& table, sqlite3* db, std::istream& csv, const 
         }
     }
     if (csv.bad()) {
-        outcome.errors.push_back("cannot read " + csvPath + " after line " + std::to_string(record.line));
+        outcome.errors.push_back("cannot read " + PrintableUtf8(csvPath) + " after line " +
+                                 std::to_string(record.line));
     } else if (reader.error()) {
         importer.report(outcome, reader.error()->line, reader.error()->reason);
+    } else {
+        importer.finish(outcome);
     }
 }
 

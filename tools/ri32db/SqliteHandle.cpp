@@ -1,5 +1,7 @@
 #include "SqliteHandle.h"
 
+#include "CodePage.h"
+
 #include <ri32/Schema.h>
 
 namespace ri32db {
@@ -9,7 +11,7 @@ DbHandle OpenDatabase(const std::string& path, int flags, std::string& error) {
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
-        error = "cannot open database " + path + ": " +
+        error = "cannot open database " + PrintableUtf8(path) + ": " +
                 (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return nullptr;
     }

@@ -1,5 +1,9 @@
 #include "TableAccess.h"
 
+#include "CodePage.h"
+
+#include <filesystem>
+
 #include <ri32/Recovery.h>
 
 namespace ri32db {
@@ -20,7 +24,7 @@ const ri32::Table* FindTableOrExplain(const std::string& name, std::string& erro
     if (const ri32::Table* table = ri32::FindTable(name)) {
         return table;
     }
-    error = "unknown table \"" + name + "\"; the tables are:";
+    error = "unknown table \"" + PrintableUtf8(name) + "\"; the tables are:";
     for (const ri32::Table& t : ri32::Tables()) {
         error += " " + std::string(t.name);
     }
@@ -30,7 +34,11 @@ const ri32::Table* FindTableOrExplain(const std::string& name, std::string& erro
 DbHandle OpenWithTable(const std::string& dbPath, const ri32::Table& table, int flags, std::string& error) {
     DbHandle db = OpenDatabase(dbPath, flags, error);
     if (!db) {
-        error += " (make it with: ri32db create " + dbPath + ")";
+        // Only a file that is not there can be made; one that is there could not be opened.
+        std::error_code ec;
+        if (!std::filesystem::exists(dbPath, ec) && !ec) {
+            error += " (make it with: ri32db create " + PrintableUtf8(dbPath) + ")";
+        }
         return nullptr;
     }
     StatementHandle query = Prepare(db.get(), kFindTableSql, error);

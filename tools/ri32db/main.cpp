@@ -28,6 +28,9 @@ void PrintTables() {
 }
 
 int Finish(const ri32db::Outcome& outcome, const std::string& done) {
+    for (const std::string& w : outcome.warnings) {
+        std::cerr << "ri32db: warning: " << w << "\n";
+    }
     for (const std::string& e : outcome.errors) {
         std::cerr << "ri32db: " << e << "\n";
     }
