@@ -4,6 +4,7 @@
 #include "InputMapping.h"
 
 #include "ChainBuilder.h"
+#include "ChainTools.h"
 #include "CodePage.h"
 #include "MimicExtent.h"
 #include "MimicLayout.h"
@@ -186,8 +187,9 @@ std::string LiveHost::buildMimic() {
     if (!m_options.modbus)
         m_source = std::make_unique<mimic::SimulatedValues>(controllersOf(m_mimic), kSimulationSeed, INT_MAX);
     m_counting = std::make_unique<CountingValues>(*m_source);
-    m_poll =
-        std::make_unique<mimic::PollLoop>(*m_head, m_mimic, *m_counting, mimic::PollReport{}, m_noReport);
+    m_poll = std::make_unique<mimic::PollLoop>(
+        *m_head, m_mimic, *m_counting, mimic::PollReport{}, m_noReport,
+        [this](const CRect& window) { return m_screen->geometry().mimicOf(window); });
     return "";
 }
 
@@ -805,24 +807,18 @@ void LiveHost::updateStatus() {
 }
 
 void LiveHost::traceTools() {
-    if (!m_trace.enabled() || !CDerOdeect::m_pToolTip)
+    if (!m_trace.enabled())
         return;
-    const HWND tip = CDerOdeect::m_pToolTip->GetSafeHwnd();
-    m_toolsTraced.resize(static_cast<std::size_t>(std::max(CDerOdeect::m_iToolTipCount, 0)));
-    for (int id = 1; id <= CDerOdeect::m_iToolTipCount; ++id) {
-        char text[kToolTipClassicTextLimit + 1] = {};
-        TOOLINFO info{};
-        info.cbSize = sizeof info;
-        info.hwnd = GetSafeHwnd();
-        info.uId = static_cast<UINT_PTR>(id);
-        info.lpszText = text;
-        if (!::SendMessage(tip, TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&info)))
+    const std::vector<mimic::ChainTool> tools = mimic::chainTools();
+    m_toolsTraced.resize(tools.size());
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (!tools[i].present)
             continue;
-        std::string line = "tool " + std::to_string(id) + " " + rectFields(info.rect) + " " + text;
-        std::string& traced = m_toolsTraced[static_cast<std::size_t>(id - 1)];
-        if (line != traced)
+        std::string line =
+            "tool " + std::to_string(i + 1) + " " + rectFields(tools[i].rect) + " " + tools[i].text;
+        if (line != m_toolsTraced[i])
             m_trace.line(line);
-        traced = std::move(line);
+        m_toolsTraced[i] = std::move(line);
     }
 }
 

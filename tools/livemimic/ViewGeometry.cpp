@@ -124,4 +124,12 @@ CPoint ViewGeometry::mimicPoint(CPoint windowPoint) const {
                   floorDiv((windowPoint.y + m_scroll.y) * z.num, z.den));
 }
 
+CRect ViewGeometry::mimicOf(const CRect& windowRect) const {
+    const ZoomLevel z = zoom();
+    return CRect(floorDiv((windowRect.left + m_scroll.x) * z.num, z.den),
+                 floorDiv((windowRect.top + m_scroll.y) * z.num, z.den),
+                 ceilDiv((windowRect.right + m_scroll.x) * z.num, z.den),
+                 ceilDiv((windowRect.bottom + m_scroll.y) * z.num, z.den));
+}
+
 } // namespace livemimic

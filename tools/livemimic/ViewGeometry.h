@@ -58,6 +58,8 @@ public:
     Piece pieceFor(const CRect& windowRect) const;
     // The mimic point under a window point.
     CPoint mimicPoint(CPoint windowPoint) const;
+    // The mimic area a window area shows (outward to whole mimic units).
+    CRect mimicOf(const CRect& windowRect) const;
 
 private:
     CPoint clamped(CPoint scroll) const;

@@ -1,6 +1,7 @@
 #include "PollLoop.h"
 
 #include "ChainBuilder.h"
+#include "ChainTools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,8 +35,9 @@ std::string rectText(const CRect& rc) {
 }
 
 PollLoop::PollLoop(CDerOdeect& head, const Mimic& mimic, ValueSource& source, PollReport report,
-                   std::ostream& out)
-    : m_head(head), m_source(source), m_report(report), m_out(out), m_flags(head, mimic) {}
+                   std::ostream& out, ToMimic toMimic)
+    : m_head(head), m_source(source), m_report(report), m_out(out), m_toMimic(std::move(toMimic)),
+      m_flags(head, mimic) {}
 
 void PollLoop::run(int cycle, const Repaint& repaint, std::vector<std::string>& warnings) {
     begin(cycle);
@@ -67,8 +69,18 @@ void PollLoop::finish(const Repaint& repaint, std::vector<std::string>& warnings
     if (m_report.invalid)
         m_out << "cycle " << m_cycle << ": GetInvalidRect "
               << (invalid.IsRectEmpty() ? "empty" : rectText(invalid)) << "\n";
-    if (!invalid.IsRectEmpty())
-        repaint(invalid);
+    if (invalid.IsRectEmpty())
+        return;
+    const std::vector<ChainTool> before = chainTools();
+    repaint(invalid);
+    CRect grown = movedToolArea(before, chainTools());
+    if (grown.IsRectEmpty())
+        return;
+    if (m_toMimic)
+        grown = m_toMimic(grown);
+    if (m_report.invalid)
+        m_out << "cycle " << m_cycle << ": grown while drawn " << rectText(grown) << "\n";
+    repaint(grown);
 }
 
 void PollLoop::deliver(const std::vector<Reading>& readings) {

@@ -39,11 +39,19 @@ std::string rectText(const CRect& rc);
 class PollLoop {
 public:
     using Repaint = std::function<void(const CRect&)>;
+    // A rectangle of the host window in mimic units (the repaint's units).
+    using ToMimic = std::function<CRect(const CRect&)>;
 
     // mimic is the stored form of what the chain shows, from which parameter views are made anew.
-    PollLoop(CDerOdeect& head, const Mimic& mimic, ValueSource& source, PollReport report, std::ostream& out);
+    // toMimic: for a host whose window shows the mimic scrolled or zoomed; window units are mimic units
+    // without it.
+    PollLoop(CDerOdeect& head, const Mimic& mimic, ValueSource& source, PollReport report, std::ostream& out,
+             ToMimic toMimic = {});
 
-    // Runs cycle (from 1) to its end and repaints through repaint; warnings are appended.
+    // Runs cycle (from 1) to its end and repaints through repaint; warnings are appended. The area
+    // GetInvalidRect gives is where the parameter views stood; a text view that a new value widens is
+    // laid out while it is drawn, so the parameter views that grew are repainted once more where they
+    // stand now.
     void run(int cycle, const Repaint& repaint, std::vector<std::string>& warnings);
 
     // The same in two steps: begin() hands the polling list to the source and returns; finish()
@@ -64,6 +72,7 @@ private:
     ValueSource& m_source;
     PollReport m_report;
     std::ostream& m_out;
+    ToMimic m_toMimic;
     ControllerFlags m_flags;
     int m_cycle = 0;
     std::vector<KIVPARID> m_poll; // the cycle's
