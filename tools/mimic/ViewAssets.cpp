@@ -14,22 +14,6 @@
 namespace mimic {
 namespace {
 
-// A symbol list of our own, read through the entries the library made.
-class SymbolNames : public CSymbolImgList {
-public:
-    SymbolNames() {
-        Create("");
-        // A directory that cannot hold files: every name comes from the library's resources.
-        SetSymbolPath("/dev/null/");
-        for (const ImageData* p = m_pFirst; p; p = p->pNext)
-            m_names.emplace_back(static_cast<const char*>(p->csName));
-    }
-    const std::vector<std::string>& names() const { return m_names; }
-
-private:
-    std::vector<std::string> m_names;
-};
-
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -51,8 +35,16 @@ std::string familyDrawn(const std::string& face) {
 
 } // namespace
 
+BuiltInSymbols::BuiltInSymbols() {
+    Create("");
+    // A directory that cannot hold files: every name the list loads comes from the library's resources.
+    SetSymbolPath("/dev/null/");
+    for (const ImageData* p = m_pFirst; p; p = p->pNext)
+        m_names.emplace_back(static_cast<const char*>(p->csName));
+}
+
 const std::vector<std::string>& builtInSymbolNames() {
-    static const std::vector<std::string> names = SymbolNames().names();
+    static const std::vector<std::string> names = BuiltInSymbols().names();
     return names;
 }
 

@@ -4,6 +4,8 @@
 // view all the same (with the platform's logo, or in the other face).
 #pragma once
 
+#include <DerOde.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,8 +14,19 @@
 
 namespace mimic {
 
-// The library's built-in symbols, in lower case and in the library's order, as its own symbol list
-// loads them.
+// A symbol list of the library's own kind that looks in no directory: it holds the library's built-in
+// symbols and nothing else, and draws them.
+class BuiltInSymbols : public CSymbolImgList {
+public:
+    BuiltInSymbols();
+    // In lower case and in the library's order.
+    const std::vector<std::string>& names() const { return m_names; }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// The names of the library's built-in symbols (BuiltInSymbols::names of a list made once).
 const std::vector<std::string>& builtInSymbolNames();
 
 class ViewAssets {
