@@ -73,13 +73,18 @@ std::vector<std::string> LayoutSession::unsavedMimics() const {
     return names;
 }
 
+LayoutSession::Entry* LayoutSession::current(SaveResult& result) {
+    Entry* entry = current();
+    if (!entry)
+        result.errors.push_back("no mimic is open");
+    return entry;
+}
+
 SaveResult LayoutSession::save(CDerOdeect& head) {
     SaveResult result;
-    Entry* entry = current();
-    if (!entry) {
-        result.errors.push_back("no mimic is open");
+    Entry* entry = current(result);
+    if (!entry)
         return result;
-    }
     ReadBack now = readChainLayout(head, entry->built);
     if (!now.ok()) {
         result.errors = std::move(now.errors);
@@ -104,11 +109,9 @@ SaveResult LayoutSession::save(CDerOdeect& head) {
 
 SaveResult LayoutSession::revert(CDerOdeect& head) {
     SaveResult result;
-    Entry* entry = current();
-    if (!entry) {
-        result.errors.push_back("no mimic is open");
+    Entry* entry = current(result);
+    if (!entry)
         return result;
-    }
     const ReadBack now = readChainLayout(head, entry->built);
     if (!now.ok() || now.layout != entry->stored) {
         // The unsaved drags go; the stored layout stays.

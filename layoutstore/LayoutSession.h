@@ -78,6 +78,8 @@ private:
         std::optional<Layout> kept; // unsaved drags, while the chain shows another mimic
     };
     Entry* current();
+    // The current entry, or null with the reason in result.
+    Entry* current(SaveResult& result);
 
     LayoutStore m_store;
     std::map<std::string, Entry> m_entries;

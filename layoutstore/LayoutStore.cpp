@@ -87,6 +87,24 @@ private:
     bool m_open = false;
 };
 
+// Runs a query with the mimic's name as its one parameter and hands each row to fn; false with the
+// reason in error.
+template <class Fn>
+bool forEachRowOf(sqlite3* db, const std::string& sql, const std::string& mimic, std::string& error, Fn fn) {
+    Statement select(db, sql, error);
+    if (!select)
+        return false;
+    select.bind(mimic);
+    int step = SQLITE_OK;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW)
+        fn(select.get());
+    if (step != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
 ri32db::DbHandle openDatabase(const std::filesystem::path& database, int flags, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(database, ec)) {
@@ -138,24 +156,14 @@ bool digestTable(sqlite3* db, const ri32::Table& table, std::string_view mimicCo
     std::string keys;
     for (const ri32::Column& c : table.columns.first(table.keyColumns))
         keys += (keys.empty() ? "" : ", ") + sqlName(c.name);
-    Statement select(db,
-                     "SELECT " + columns + " FROM " + sqlName(table.name) + " WHERE " + sqlName(mimicColumn) +
-                         " = ?1 ORDER BY " + keys,
-                     error);
-    if (!select)
-        return false;
-    select.bind(mimic);
-    int step = SQLITE_OK;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        digest.add(table.name.data(), table.name.size());
-        for (int i = 0; i < sqlite3_column_count(select.get()); ++i)
-            digest.addCell(select.get(), i);
-    }
-    if (step != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    return true;
+    return forEachRowOf(db,
+                        "SELECT " + columns + " FROM " + sqlName(table.name) + " WHERE " +
+                            sqlName(mimicColumn) + " = ?1 ORDER BY " + keys,
+                        mimic, error, [&](sqlite3_stmt* row) {
+                            digest.add(table.name.data(), table.name.size());
+                            for (int i = 0; i < sqlite3_column_count(row); ++i)
+                                digest.addCell(row, i);
+                        });
 }
 
 std::optional<Stamp> stampOf(sqlite3* db, const std::string& mimic, std::string& error) {
@@ -319,25 +327,18 @@ bool keepPrevious(sqlite3* db, const std::string& mimic, const ParmViewPlace& wa
 
 // The moves that PREVLAYOUT keeps for the mimic, one per parameter view.
 bool previousMoves(sqlite3* db, const std::string& mimic, std::vector<Move>& moves, std::string& error) {
-    Statement select(db,
-                     "SELECT \"address\", \"type_name\", \"pos_x\", \"pos_y\", \"view_no\", \"was_x\", "
-                     "\"was_y\" FROM \"PREVLAYOUT\" WHERE \"mimic\" = ?1 ORDER BY \"address\", "
-                     "\"type_name\", \"pos_x\", \"pos_y\", \"view_no\"",
-                     error);
-    if (!select)
-        return false;
-    select.bind(mimic);
-    int step = SQLITE_OK;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const std::string sql =
+        "SELECT \"address\", \"type_name\", \"pos_x\", \"pos_y\", \"view_no\", \"was_x\", \"was_y\" "
+        "FROM \"PREVLAYOUT\" WHERE \"mimic\" = ?1 ORDER BY \"address\", \"type_name\", \"pos_x\", "
+        "\"pos_y\", \"view_no\"";
+    return forEachRowOf(db, sql, mimic, error, [&](sqlite3_stmt* row) {
         const auto text = [&](int i) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
-            return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), i)))
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+            return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, i)))
                          : std::string();
         };
-        const auto word = [&](int i) {
-            return static_cast<std::uint16_t>(sqlite3_column_int(select.get(), i));
-        };
-        const int viewNo = sqlite3_column_int(select.get(), 4);
+        const auto word = [&](int i) { return static_cast<std::uint16_t>(sqlite3_column_int(row, i)); };
+        const int viewNo = sqlite3_column_int(row, 4);
         const ViewOffset was{word(5), word(6)};
         if (viewNo == 0) {
             Move move;
@@ -351,12 +352,7 @@ bool previousMoves(sqlite3* db, const std::string& mimic, std::vector<Move>& mov
         } else if (!moves.empty()) {
             moves.back().offsets.emplace_back(viewNo, was);
         }
-    }
-    if (step != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        return false;
-    }
-    return true;
+    });
 }
 
 // Opens the database for writing, starts the transaction and checks that the mimic's rows are still

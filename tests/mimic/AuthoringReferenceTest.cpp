@@ -4,6 +4,7 @@
 // the schema, with the limits the schema and the hosts apply.
 #include "CommandLine.h"
 #include "Database.h"
+#include "HostTableChecks.h"
 #include "Mimic.h"
 #include "Renderer.h"
 #include "Scratch.h"
@@ -106,7 +107,7 @@ TEST(AuthoringReference, TheWorkedExampleImportsAndRendersAsThePageShows) {
         << lines[1];
     for (const std::string& table : wordsOf(loop[1])) {
         const ri32db::Outcome imported =
-            ri32db::ImportTable(dir.file(loop[2]), table, dir.file(table + ".csv"));
+            ri32db::ImportTable(dir.file(loop[2]), table, dir.file(table + ".csv"), ri32db::HostTableRules());
         ASSERT_TRUE(imported.ok()) << table << ": " << imported.errors.front();
         EXPECT_TRUE(imported.warnings.empty()) << table << ": " << imported.warnings.front();
     }

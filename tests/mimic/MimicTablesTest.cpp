@@ -3,6 +3,7 @@
 #include "MimicTables.h"
 
 #include "Database.h"
+#include "HostTableChecks.h"
 
 #include "Scratch.h"
 
@@ -69,7 +70,8 @@ protected:
         const std::string reason = labelEnd == std::string::npos ? expected : expected.substr(labelEnd + 3);
         const std::filesystem::path csv =
             dir.write(table + "-" + std::to_string(++m_count) + ".csv", good.at(table) + rows + "\n");
-        const ri32db::Outcome imported = ri32db::ImportTable(build(good), table, csv);
+        const ri32db::Outcome imported =
+            ri32db::ImportTable(build(good), table, csv, ri32db::HostTableRules());
         ASSERT_EQ(imported.errors.size(), 1u) << name << ": " << ::testing::PrintToString(imported.errors);
         EXPECT_NE(imported.errors[0].find(reason), std::string::npos) << name << ": " << imported.errors[0];
     }

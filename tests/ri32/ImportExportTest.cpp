@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "HostTableChecks.h"
 #include "Scratch.h"
 
 #include <ri32/Database.h>
@@ -455,7 +456,7 @@ TEST(Ri32dbImport, SymbolsNotFoundAndFontsReplacedAreWarnings) {
                                "valve=3..3,,,,0,,\n"
                                "001:001,CaseCtl-2,M,0,0,2,1,1,0,0,250,20,0,1,,Air,,Courier New,0,,\n"
                                "001:001,CaseCtl-2,M,0,0,3,1,2,0,0,250,20,14,1,,Evap,,DejaVu Sans,0,,\n");
-    const ri32db::Outcome outcome = ri32db::ImportTable(db, "DERODE", csv);
+    const ri32db::Outcome outcome = ri32db::ImportTable(db, "DERODE", csv, ri32db::HostTableRules());
     ASSERT_TRUE(outcome.ok()) << outcome.errors.front();
     EXPECT_EQ(outcome.rows, 3);
     ASSERT_EQ(outcome.warnings.size(), 2u) << ::testing::PrintToString(outcome.warnings);

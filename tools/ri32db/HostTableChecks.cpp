@@ -35,17 +35,25 @@ std::filesystem::path symbolDirectoryOf(const std::string& dbPath) {
     return std::filesystem::path(dbPath).parent_path() / "symbols";
 }
 
+bool isHostTable(const ri32::Table& table) {
+    return table.name == "MIMIC" || table.name == "PARMVIEW" ||
+           table.name == static_cast<const char*>(g_dbDerOde);
+}
+
 } // namespace
 
+RowRulesFor HostTableRules() {
+    return [](const ri32::Table& table, const std::string& dbPath) -> std::unique_ptr<RowRules> {
+        return isHostTable(table) ? std::make_unique<HostTableChecks>(table, dbPath) : nullptr;
+    };
+}
+
 HostTableChecks::HostTableChecks(const ri32::Table& table, const std::string& dbPath)
-    : m_table(table), m_hostTable(table.name == "MIMIC" || table.name == "PARMVIEW" ||
-                                  table.name == static_cast<const char*>(g_dbDerOde)),
-      m_viewTable(table.name == static_cast<const char*>(g_dbDerOde)), m_assets(symbolDirectoryOf(dbPath)) {}
+    : m_table(table), m_viewTable(table.name == static_cast<const char*>(g_dbDerOde)),
+      m_assets(symbolDirectoryOf(dbPath)) {}
 
 std::vector<std::string> HostTableChecks::check(std::span<const std::string> fields, int line,
                                                 std::vector<LineMessage>& warnings) {
-    if (!m_hostTable)
-        return {};
     mimic::RowFields row = rowOf(m_table, fields);
     std::vector<std::string> problems = mimic::checkHostRow(m_table, row);
     if (!problems.empty() || !m_viewTable)

@@ -5,6 +5,7 @@
 // warning.
 #pragma once
 
+#include "Database.h"
 #include "MimicRows.h"
 #include "ViewAssets.h"
 
@@ -12,24 +13,20 @@
 
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ri32db {
 
-// A message for a line of the CSV file.
-using LineMessage = std::pair<int, std::string>;
+// The rules for imports into the hosts' tables (none for the other tables).
+RowRulesFor HostTableRules();
 
-class HostTableChecks {
+class HostTableChecks : public RowRules {
 public:
     HostTableChecks(const ri32::Table& table, const std::string& dbPath);
 
-    // The problems of a row whose fields each fit their columns (texts in the database's code page),
-    // as "column: reason"; its warnings are appended.
     std::vector<std::string> check(std::span<const std::string> fields, int line,
-                                   std::vector<LineMessage>& warnings);
-    // After the last row: the problems between rows.
-    std::vector<LineMessage> finish();
+                                   std::vector<LineMessage>& warnings) override;
+    std::vector<LineMessage> finish() override;
 
 private:
     struct Numbered {
@@ -40,7 +37,6 @@ private:
     void warn(mimic::RowFields& fields, int line, std::vector<LineMessage>& warnings);
 
     const ri32::Table& m_table;
-    bool m_hostTable;
     bool m_viewTable;
     mimic::ViewAssets m_assets;
     std::vector<Numbered> m_numbers;

@@ -2,7 +2,6 @@
 #include "Csv.h"
 #include "Database.h"
 #include "FieldCheck.h"
-#include "HostTableChecks.h"
 #include "RowCheck.h"
 #include "TableAccess.h"
 
@@ -71,9 +70,9 @@ std::size_t LengthLimit(sqlite3* db) {
 class RowImporter {
 public:
     RowImporter(const ri32::Table& table, sqlite3* db, sqlite3_stmt* insert, std::string dbPath,
-                std::string csvPath)
+                std::string csvPath, std::unique_ptr<RowRules> rules)
         : m_table(table), m_db(db), m_insert(insert), m_dbPath(std::move(dbPath)),
-          m_csvPath(PrintableUtf8(csvPath)), m_lengthLimit(LengthLimit(db)), m_hostChecks(table, m_dbPath) {}
+          m_csvPath(PrintableUtf8(csvPath)), m_lengthLimit(LengthLimit(db)), m_rules(std::move(rules)) {}
 
     // The most bytes the database takes in one field, and in one row.
     std::size_t lengthLimit() const { return m_lengthLimit; }
@@ -104,9 +103,9 @@ public:
                 bad = true;
             }
         }
-        if (!bad) {
+        if (!bad && m_rules) {
             std::vector<LineMessage> warnings;
-            for (const std::string& problem : m_hostChecks.check(row.fields, row.line, warnings)) {
+            for (const std::string& problem : m_rules->check(row.fields, row.line, warnings)) {
                 report(outcome, row.line, problem);
                 bad = true;
             }
@@ -119,7 +118,10 @@ public:
 
     // The problems between rows, once all are read.
     void finish(Outcome& outcome) {
-        for (const auto& [line, problem] : m_hostChecks.finish()) {
+        if (!m_rules) {
+            return;
+        }
+        for (const auto& [line, problem] : m_rules->finish()) {
             report(outcome, line, problem);
         }
     }
@@ -183,19 +185,19 @@ private:
     std::string m_dbPath;
     std::string m_csvPath;
     std::size_t m_lengthLimit;
-    HostTableChecks m_hostChecks;
+    std::unique_ptr<RowRules> m_rules;
 };
 
 // Streams the rows of the CSV into the table, one at a time.
 void ImportRows(const ri32::Table& table, sqlite3* db, std::istream& csv, const std::string& dbPath,
-                const std::string& csvPath, Outcome& outcome) {
+                const std::string& csvPath, const RowRulesFor& rules, Outcome& outcome) {
     std::string error;
     StatementHandle insert = Prepare(db, ri32::InsertSql(table), error);
     if (!insert) {
         outcome.errors.push_back("cannot write table " + std::string(table.name) + ": " + error);
         return;
     }
-    RowImporter importer(table, db, insert.get(), dbPath, csvPath);
+    RowImporter importer(table, db, insert.get(), dbPath, csvPath, rules ? rules(table, dbPath) : nullptr);
     CsvReader reader(csv, importer.lengthLimit());
     CsvRecord record;
     if (!reader.next(record)) {
@@ -223,7 +225,8 @@ void ImportRows(const ri32::Table& table, sqlite3* db, std::istream& csv, const 
 
 } // namespace
 
-Outcome ImportTable(const std::string& dbPath, const std::string& tableName, const std::string& csvPath) {
+Outcome ImportTable(const std::string& dbPath, const std::string& tableName, const std::string& csvPath,
+                    const RowRulesFor& rules) {
     Outcome outcome;
     std::string error;
     const ri32::Table* table = FindTableOrExplain(tableName, error);
@@ -241,7 +244,7 @@ Outcome ImportTable(const std::string& dbPath, const std::string& tableName, con
         !Exec(db.get(), ri32::DeleteAllSql(*table).c_str(), error)) {
         outcome.errors.push_back(dbPath + ": " + error);
     } else {
-        ImportRows(*table, db.get(), csv, dbPath, csvPath, outcome);
+        ImportRows(*table, db.get(), csv, dbPath, csvPath, rules, outcome);
         if (outcome.ok() && !Exec(db.get(), "COMMIT", error)) {
             outcome.errors.push_back(dbPath + ": " + error);
         }

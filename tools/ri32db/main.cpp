@@ -1,5 +1,6 @@
 // ri32db: makes and fills the plant database that libri32 reads (see ri32/README.md).
 #include "Database.h"
+#include "HostTableChecks.h"
 
 #include <ri32/Schema.h>
 
@@ -49,7 +50,8 @@ int Run(std::span<const std::string> args) {
         return Finish(ri32db::CreateDatabase(args[1]), "");
     }
     if (command == "import" && args.size() == 4) {
-        const ri32db::Outcome outcome = ri32db::ImportTable(args[1], args[2], args[3]);
+        const ri32db::Outcome outcome =
+            ri32db::ImportTable(args[1], args[2], args[3], ri32db::HostTableRules());
         const std::string rows = std::to_string(outcome.rows) + (outcome.rows == 1 ? " row" : " rows");
         return Finish(outcome, "imported " + rows + " into " + args[2]);
     }
