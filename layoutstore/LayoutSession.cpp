@@ -100,7 +100,7 @@ SaveResult LayoutSession::save(CDerOdeect& head) {
     result.warnings = std::move(now.notes);
     result.parmViews = written.parmViews;
     result.done = written.parmViews == 0
-                      ? "the layout of mimic " + m_current + " is saved already"
+                      ? "nothing to save: the layout of mimic " + m_current + " is as stored"
                       : "saved the places of " + parmViewCount(written.parmViews) + " of mimic " + m_current;
     entry->stamp = written.stamp;
     entry->stored = now.layout;
