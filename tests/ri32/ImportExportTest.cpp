@@ -471,6 +471,41 @@ TEST(Ri32dbImport, SymbolsNotFoundAndFontsReplacedAreWarnings) {
         << outcome.warnings[1];
 }
 
+// What the hosts' chain refuses of rows that are each good: two type names at one address, a 27th
+// parameter of a controller on a mimic, a frame on the second parameter view of a type name.
+TEST(Ri32dbImport, RowsThatDoNotFitTogetherAreRefusedWithTheirLines) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    ASSERT_TRUE(ri32db::CreateDatabase(db).ok());
+    std::string views = "address,type_name,mimic,pos_x,pos_y,view_no,par1,par2,par3,par4,type,offset_x,offset_y,"
+                        "kind,symbols,lead,trail,font,font_size,colour,picture\n";
+    for (int n = 1; n <= 27; ++n)
+        views += "001:001,CaseCtl-2,M,0,0," + std::to_string(n) + ",1," + std::to_string(n) + ",0,0,250,0," +
+                 std::to_string(n == 1 ? 0 : 10 * n) + ",1,,,,,0,,\n";
+    views += "001:001,CaseCtl-2,Other,0,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n"  // another mimic: its own 26
+             "001:001,ColdRoom-1,M,50,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n"; // line 30
+    const auto csv = dir.write("DERODE.csv", views);
+    const ri32db::Outcome refused = ri32db::ImportTable(db, "DERODE", csv, ri32db::HostTableRules());
+    ASSERT_EQ(refused.errors.size(), 2u) << ::testing::PrintToString(refused.errors);
+    EXPECT_EQ(refused.errors[0], csv.string() +
+                                     ":28: par1: parameter 1.27.0 is the 27th of controller 001:001 on mimic \"M\"; "
+                                     "the library polls at most 26 parameters of a controller");
+    EXPECT_EQ(refused.errors[1],
+              csv.string() + ":30: type_name: controller 001:001 is \"CaseCtl-2\" in line 2; an address has one "
+                             "type name");
+
+    const auto settings = dir.write("PARMVIEW.csv", "address,type_name,mimic,pos_x,pos_y,title,link_ref,link_mimic,"
+                                                    "frame,flags\n"
+                                                    "001:002,CaseCtl-2,M,100,0,,0,,1,\n"
+                                                    "001:001,CaseCtl-2,M,200,0,,0,,0,\n");
+    const ri32db::Outcome framed = ri32db::ImportTable(db, "PARMVIEW", settings, ri32db::HostTableRules());
+    ASSERT_EQ(framed.errors.size(), 1u) << ::testing::PrintToString(framed.errors);
+    EXPECT_EQ(framed.errors[0], settings.string() +
+                                    ":2: frame: parameter views are framed by type name, so only the first "
+                                    "\"CaseCtl-2\" of the mimic (001:001 CaseCtl-2 M 200,0, line 3) can have a "
+                                    "frame of its own");
+}
+
 // A database that is there but cannot be opened (here a directory) is not to be made anew.
 TEST(Ri32dbImport, ADatabaseThatCannotBeOpenedIsNotToldToBeCreated) {
     ScratchDir dir;

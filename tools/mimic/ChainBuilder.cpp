@@ -37,7 +37,8 @@ std::string addViewMeaning(int result) {
     case -5:
         return "there is no view for its kind";
     case -6:
-        return "the controller's parameter list is full (26 parameters)";
+        return "the controller's parameter list is full (" + std::to_string(kMaxParametersPerController) +
+               " parameters)";
     default:
         return "unexpected result";
     }

@@ -51,6 +51,9 @@ struct ParmView {
 // layer makes (a background stretched over the mimic, the live host's canvas).
 inline constexpr int kMaxMimicSide = 16384;
 inline constexpr long long kMaxMimicPixels = 64LL * 1024 * 1024;
+// The most parameters the library polls of one controller (on one mimic): its parameter list's size.
+inline constexpr int kMaxParametersPerController = 26;
+
 // "" or why a mimic of that size cannot be shown.
 std::string checkMimicSize(long long width, long long height);
 
