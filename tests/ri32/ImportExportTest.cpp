@@ -477,33 +477,69 @@ TEST(Ri32dbImport, RowsThatDoNotFitTogetherAreRefusedWithTheirLines) {
     ScratchDir dir;
     const auto db = dir.file("plant.sqlite");
     ASSERT_TRUE(ri32db::CreateDatabase(db).ok());
-    std::string views = "address,type_name,mimic,pos_x,pos_y,view_no,par1,par2,par3,par4,type,offset_x,offset_y,"
-                        "kind,symbols,lead,trail,font,font_size,colour,picture\n";
+    std::string views =
+        "address,type_name,mimic,pos_x,pos_y,view_no,par1,par2,par3,par4,type,offset_x,offset_y,"
+        "kind,symbols,lead,trail,font,font_size,colour,picture\n";
     for (int n = 1; n <= 27; ++n)
         views += "001:001,CaseCtl-2,M,0,0," + std::to_string(n) + ",1," + std::to_string(n) + ",0,0,250,0," +
                  std::to_string(n == 1 ? 0 : 10 * n) + ",1,,,,,0,,\n";
-    views += "001:001,CaseCtl-2,Other,0,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n"  // another mimic: its own 26
-             "001:001,ColdRoom-1,M,50,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n"; // line 30
+    views += "001:001,CaseCtl-2,Other,0,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n" // another mimic: its own 26
+             "001:001,ColdRoom-1,M,50,0,1,1,1,0,0,250,0,0,1,,,,,0,,\n";  // line 30
     const auto csv = dir.write("DERODE.csv", views);
     const ri32db::Outcome refused = ri32db::ImportTable(db, "DERODE", csv, ri32db::HostTableRules());
     ASSERT_EQ(refused.errors.size(), 2u) << ::testing::PrintToString(refused.errors);
-    EXPECT_EQ(refused.errors[0], csv.string() +
-                                     ":28: par1: parameter 1.27.0 is the 27th of controller 001:001 on mimic \"M\"; "
-                                     "the library polls at most 26 parameters of a controller");
+    EXPECT_EQ(refused.errors[0],
+              csv.string() + ":28: par1: parameter 1.27.0 is the 27th of controller 001:001 on mimic \"M\"; "
+                             "the library polls at most 26 parameters of a controller");
     EXPECT_EQ(refused.errors[1],
-              csv.string() + ":30: type_name: controller 001:001 is \"CaseCtl-2\" in line 2; an address has one "
-                             "type name");
+              csv.string() +
+                  ":30: type_name: controller 001:001 is \"CaseCtl-2\" in line 2; an address has one "
+                  "type name");
 
-    const auto settings = dir.write("PARMVIEW.csv", "address,type_name,mimic,pos_x,pos_y,title,link_ref,link_mimic,"
-                                                    "frame,flags\n"
-                                                    "001:002,CaseCtl-2,M,100,0,,0,,1,\n"
-                                                    "001:001,CaseCtl-2,M,200,0,,0,,0,\n");
+    const auto settings =
+        dir.write("PARMVIEW.csv", "address,type_name,mimic,pos_x,pos_y,title,link_ref,link_mimic,"
+                                  "frame,flags\n"
+                                  "001:002,CaseCtl-2,M,100,0,,0,,1,\n"
+                                  "001:001,CaseCtl-2,M,200,0,,0,,0,\n");
     const ri32db::Outcome framed = ri32db::ImportTable(db, "PARMVIEW", settings, ri32db::HostTableRules());
     ASSERT_EQ(framed.errors.size(), 1u) << ::testing::PrintToString(framed.errors);
-    EXPECT_EQ(framed.errors[0], settings.string() +
-                                    ":2: frame: parameter views are framed by type name, so only the first "
-                                    "\"CaseCtl-2\" of the mimic (001:001 CaseCtl-2 M 200,0, line 3) can have a "
-                                    "frame of its own");
+    EXPECT_EQ(framed.errors[0],
+              settings.string() + ":2: frame: parameter views are framed by type name, so only the first "
+                                  "\"CaseCtl-2\" of the mimic (001:001 CaseCtl-2 M 200,0, line 3) can have a "
+                                  "frame of its own");
+}
+
+// Field-bus devices that the hosts would leave out: a unit used twice on one line, a serial line set
+// two ways; a device NETCNF does not name is a warning.
+TEST(Ri32dbImport, FieldBusDevicesThatDoNotFitTogetherAreRefusedWithTheirLines) {
+    ScratchDir dir;
+    const auto db = dir.file("plant.sqlite");
+    ASSERT_TRUE(ri32db::CreateDatabase(db).ok());
+    const auto network = dir.write("NETCNF.csv", "address,type_name\n001:001,CaseCtl-2\n001:002,CaseCtl-2\n"
+                                                 "001:003,CaseCtl-2\n001:004,CaseCtl-2\n");
+    ASSERT_TRUE(ri32db::ImportTable(db, "NETCNF", network).ok());
+    const std::string header = "address,transport,host,port,device,baud,parity,data_bits,stop_bits,unit,"
+                               "timeout_ms,max_block,max_gap\n";
+    const auto devices = dir.write("MBDEVICE.csv", header + "001:001,tcp,127.0.0.1,1502,,,,,,1,,,\n"
+                                                            "001:002,tcp,127.0.0.1,1502,,,,,,1,,,\n"
+                                                            "001:003,rtu,,,/dev/ttyUSB0,19200,E,8,1,3,,,\n"
+                                                            "001:004,rtu,,,/dev/ttyUSB0,9600,E,8,1,4,,,\n");
+    const ri32db::Outcome refused = ri32db::ImportTable(db, "MBDEVICE", devices, ri32db::HostTableRules());
+    ASSERT_EQ(refused.errors.size(), 2u) << ::testing::PrintToString(refused.errors);
+    EXPECT_EQ(refused.errors[0],
+              devices.string() +
+                  ":3: unit 1 on tcp 127.0.0.1:1502 is 001:001's; the controller is not polled");
+    EXPECT_EQ(refused.errors[1].rfind(devices.string() + ":5: the serial line /dev/ttyUSB0 is set as ", 0),
+              0u)
+        << refused.errors[1];
+
+    const auto unknown = dir.write("MBDEVICE2.csv", header + "001:009,tcp,127.0.0.1,1502,,,,,,9,,,\n");
+    const ri32db::Outcome imported = ri32db::ImportTable(db, "MBDEVICE", unknown, ri32db::HostTableRules());
+    ASSERT_TRUE(imported.ok()) << imported.errors.front();
+    ASSERT_EQ(imported.warnings.size(), 1u);
+    EXPECT_EQ(imported.warnings[0], unknown.string() +
+                                        ":2: address: no NETCNF row gives 001:009 a controller "
+                                        "type: the hosts do not poll it until one does");
 }
 
 // A database that is there but cannot be opened (here a directory) is not to be made anew.

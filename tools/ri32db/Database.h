@@ -33,8 +33,8 @@ public:
     // "column: reason"; its warnings are appended.
     virtual std::vector<std::string> check(std::span<const std::string> fields, int line,
                                            std::vector<LineMessage>& warnings) = 0;
-    // After the last row: the problems between rows.
-    virtual std::vector<LineMessage> finish() = 0;
+    // After the last row: the problems between rows; their warnings are appended.
+    virtual std::vector<LineMessage> finish(std::vector<LineMessage>& warnings) = 0;
 };
 // The rules for an import into the table of the database; null for none.
 using RowRulesFor =

@@ -1,7 +1,9 @@
 #include "HostTableChecks.h"
 
 #include "CodePage.h"
+#include "DeviceTableChecks.h"
 #include "Fields.h"
+#include "Rows.h"
 
 #include <DerOde.h>
 
@@ -47,6 +49,8 @@ bool isHostTable(const ri32::Table& table) {
 
 RowRulesFor HostTableRules() {
     return [](const ri32::Table& table, const std::string& dbPath) -> std::unique_ptr<RowRules> {
+        if (table.name == fieldbus::kDeviceTable)
+            return std::make_unique<DeviceTableChecks>(table, dbPath);
         return isHostTable(table) ? std::make_unique<HostTableChecks>(table, dbPath) : nullptr;
     };
 }
@@ -88,7 +92,7 @@ void HostTableChecks::warn(mimic::RowFields& fields, int line, std::vector<LineM
             warnings.emplace_back(line, "font: " + warning);
 }
 
-std::vector<LineMessage> HostTableChecks::finish() {
+std::vector<LineMessage> HostTableChecks::finish(std::vector<LineMessage>& /*warnings*/) {
     std::sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
         return a.key != b.key ? a.key < b.key : a.viewNo < b.viewNo;
     });

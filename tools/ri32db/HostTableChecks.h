@@ -18,7 +18,8 @@
 
 namespace ri32db {
 
-// The rules for imports into the hosts' tables (none for the other tables).
+// The rules for imports into the hosts' tables, the field-bus devices' included (none for the other
+// tables).
 RowRulesFor HostTableRules();
 
 class HostTableChecks : public RowRules {
@@ -27,7 +28,7 @@ public:
 
     std::vector<std::string> check(std::span<const std::string> fields, int line,
                                    std::vector<LineMessage>& warnings) override;
-    std::vector<LineMessage> finish() override;
+    std::vector<LineMessage> finish(std::vector<LineMessage>& warnings) override;
 
 private:
     // What the checks between rows need of a good row of PARMVIEW or the views table.

@@ -121,8 +121,12 @@ public:
         if (!m_rules) {
             return;
         }
-        for (const auto& [line, problem] : m_rules->finish()) {
+        std::vector<LineMessage> warnings;
+        for (const auto& [line, problem] : m_rules->finish(warnings)) {
             report(outcome, line, problem);
+        }
+        for (const auto& [line, warning] : warnings) {
+            outcome.warnings.push_back(m_csvPath + ":" + std::to_string(line) + ": " + warning);
         }
     }
 
