@@ -6,7 +6,9 @@
 #include "codecs/BmpDecoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -145,6 +147,23 @@ void writeToMemory(png_structp png, png_bytep data, std::size_t length) {
 
 void flushMemory(png_structp) {}
 
+void applySettings(png_structp png, const PngSettings& settings) {
+    static constexpr int kFilters[] = {-1,
+                                       PNG_FILTER_NONE,
+                                       PNG_FILTER_SUB,
+                                       PNG_FILTER_UP,
+                                       PNG_FILTER_AVG,
+                                       PNG_FILTER_PAETH,
+                                       PNG_ALL_FILTERS};
+    static constexpr int kStrategies[] = {-1, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE};
+    if (const int filter = kFilters[static_cast<int>(settings.filter)]; filter >= 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
+    if (settings.level >= 0)
+        png_set_compression_level(png, std::min(settings.level, 9));
+    if (const int strategy = kStrategies[static_cast<int>(settings.strategy)]; strategy >= 0)
+        png_set_compression_strategy(png, strategy);
+}
+
 bool writeImage(png_structp png, png_infop info, const PngSource* source, std::vector<std::uint8_t>* out,
                 png_bytep row) {
     if (setjmp(png_jmpbuf(png))) {
@@ -155,6 +174,7 @@ bool writeImage(png_structp png, png_infop info, const PngSource* source, std::v
     png_set_IHDR(png, info, static_cast<png_uint_32>(source->width), static_cast<png_uint_32>(source->height),
                  8, source->withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    applySettings(png, source->settings);
     png_write_info(png, info);
     for (int y = 0; y < source->height; ++y) {
         const std::uint32_t* pixels = source->pixels.data() + static_cast<std::size_t>(y) * source->stride;

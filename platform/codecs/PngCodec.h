@@ -28,6 +28,16 @@ bool isPng(std::span<const std::uint8_t> bytes);
 // kMaxBitmapPixels in BmpDecoder.h) and reports libpng's own message for corrupt data.
 Result<PngImage> decodePng(std::span<const std::uint8_t> bytes);
 
+// How hard the encoder works, for hosts that trade size for speed (libpng's and zlib's defaults unless
+// set): the row filter and zlib's level (0..9) and strategy.
+enum class PngRowFilter { Default, None, Sub, Up, Average, Paeth, Adaptive };
+enum class PngStrategy { Default, Filtered, HuffmanOnly, Rle };
+struct PngSettings {
+    PngRowFilter filter = PngRowFilter::Default;
+    int level = -1; // -1: zlib's default (6)
+    PngStrategy strategy = PngStrategy::Default;
+};
+
 // A 32-bit surface to encode: pixels 0x00RRGGBB (or 0xAARRGGBB when `withAlpha`), `stride` pixels from
 // one row's start to the next (at least width), top-down rows.
 struct PngSource {
@@ -36,6 +46,7 @@ struct PngSource {
     std::span<const std::uint32_t> pixels;
     std::size_t stride = 0;
     bool withAlpha = false; // write RGBA from the top byte; otherwise RGB, ignoring the top byte
+    PngSettings settings;
 };
 
 // Encodes to PNG bytes.

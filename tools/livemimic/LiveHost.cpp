@@ -4,6 +4,7 @@
 #include "InputMapping.h"
 
 #include "ChainBuilder.h"
+#include "ChainHost.h"
 #include "ChainTools.h"
 #include "CodePage.h"
 #include "MimicExtent.h"
@@ -49,22 +50,6 @@ std::string joined(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     return text;
-}
-
-std::vector<mimic::Controller> controllersOf(const mimic::Mimic& stored) {
-    std::vector<mimic::Controller> controllers;
-    for (const mimic::ParmView& parmView : stored.parmViews)
-        if (controllers.empty() || controllers.back().address != parmView.key.address)
-            controllers.push_back({parmView.key.address, parmView.key.typeName});
-    return controllers;
-}
-
-// The symbol list takes its directory as a plain prefix of file names: "symbols" beside the database.
-std::string symbolDirectory(const std::filesystem::path& database) {
-    std::string dir = (database.parent_path() / "symbols").string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
 }
 
 std::string keyText(const APPLKEY& key) {
@@ -132,7 +117,7 @@ std::string LiveHost::open() {
                   kMaxViewHeight, nullptr, nullptr))
         return "the layer cannot make the mimic window";
     m_head.reset(new CDerOdeect(this));
-    m_head->SetSymbolPath(symbolDirectory(m_options.database).c_str());
+    m_head->SetSymbolPath(mimic::symbolDirectory(m_options.database, {}).c_str());
     if (std::string error = buildMimic(); !error.empty())
         return error;
 
@@ -185,7 +170,8 @@ std::string LiveHost::buildMimic() {
     if (!built.ok())
         return joined(built.errors);
     if (!m_options.modbus)
-        m_source = std::make_unique<mimic::SimulatedValues>(controllersOf(m_mimic), kSimulationSeed, INT_MAX);
+        m_source =
+            std::make_unique<mimic::SimulatedValues>(mimic::controllersOf(m_mimic), kSimulationSeed, INT_MAX);
     m_counting = std::make_unique<CountingValues>(*m_source);
     m_poll = std::make_unique<mimic::PollLoop>(
         *m_head, m_mimic, *m_counting, mimic::PollReport{}, m_noReport,

@@ -181,6 +181,22 @@ std::optional<std::string> firstMimicName(const std::filesystem::path& database,
     return errors.empty() ? first : std::nullopt;
 }
 
+NamesRead readMimicNames(const std::filesystem::path& database) {
+    NamesRead read;
+    if (std::string error = unreadableDatabase(database); !error.empty()) {
+        read.errors.push_back(error);
+        return read;
+    }
+    const ri32::Table* mimics = ri32::FindTable(kMimicTable);
+    if (!mimics) {
+        read.errors.push_back("the database layout has no table MIMIC");
+        return read;
+    }
+    forEachRow(database, *mimics, read.errors,
+               [&](int, RowFields& fields) { read.names.push_back(fields.raw("name")); });
+    return read;
+}
+
 TableRead readMimic(const std::filesystem::path& database, const std::string& name) {
     if (std::string error = unreadableDatabase(database); !error.empty())
         return {std::nullopt, {error}};

@@ -19,6 +19,13 @@ struct TableRead {
     std::vector<std::string> errors;
 };
 
+struct NamesRead {
+    std::vector<std::string> names; // the mimics of table MIMIC, in key order
+    std::vector<std::string> errors;
+};
+
+NamesRead readMimicNames(const std::filesystem::path& database);
+
 TableRead readMimic(const std::filesystem::path& database, const std::string& name);
 
 // The name of the database's first mimic in key order; nothing with the reason in error (also when it

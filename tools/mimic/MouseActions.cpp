@@ -12,16 +12,24 @@ LPARAM pointParam(const CPoint& pt) {
 
 void drag(CDerOdeect& head, CWnd& wnd, const MouseStep& step, const std::string& where,
           std::vector<std::string>& warnings) {
-    if (step.views)
+    wnd.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, pointParam(step.to));
+    wnd.PostMessage(WM_LBUTTONUP, 0, pointParam(step.to));
+    if (!dragFrom(head, wnd, step.from, step.views))
+        warnings.push_back(where + ": the drag from (" + std::to_string(step.from.x) + "," +
+                           std::to_string(step.from.y) + ") moved nothing");
+}
+
+} // namespace
+
+int dragFrom(CDerOdeect& head, CWnd& wnd, CPoint from, bool views) {
+    if (views)
         head.SetMoveViews(1);
     else
         head.SetMoveParmView(1);
-    wnd.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, pointParam(step.to));
-    wnd.PostMessage(WM_LBUTTONUP, 0, pointParam(step.to));
     int moved = 0;
     {
         CClientDC dc(&wnd);
-        moved = head.Moving(&wnd, MK_LBUTTON, step.from, &dc);
+        moved = head.Moving(&wnd, MK_LBUTTON, from, &dc);
     }
     // A press that no tracker took leaves the move and the release in the queue.
     MSG msg;
@@ -29,12 +37,8 @@ void drag(CDerOdeect& head, CWnd& wnd, const MouseStep& step, const std::string&
     }
     head.SetMoveParmView(0);
     head.SetMoveViews(0);
-    if (!moved)
-        warnings.push_back(where + ": the drag from (" + std::to_string(step.from.x) + "," +
-                           std::to_string(step.from.y) + ") moved nothing");
+    return moved;
 }
-
-} // namespace
 
 void applyMouseSteps(CDerOdeect& head, CWnd& wnd, const std::vector<MouseStep>& steps,
                      const std::string& label, std::vector<std::string>& warnings) {

@@ -1,11 +1,8 @@
 #include "Renderer.h"
 
-#include "Background.h"
-#include "ChainBuilder.h"
+#include "ChainHost.h"
 #include "CodePage.h"
 #include "Fields.h"
-#include "HostWindow.h"
-#include "MimicExtent.h"
 #include "MimicLayout.h"
 #include "MimicTables.h"
 #include "ModbusValues.h"
@@ -17,11 +14,6 @@
 
 #include "LayoutSession.h"
 
-#include <DerOde.h>
-
-#include <platform/Wnd.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,36 +23,6 @@
 
 namespace mimic {
 namespace {
-
-// The window a mimic without a stored size is built in, before its size is known.
-constexpr int kProvisionalWidth = 1600;
-constexpr int kProvisionalHeight = 1200;
-
-// The symbol list takes its directory as a plain prefix of file names.
-std::string symbolDirectory(const Options& options) {
-    std::string dir =
-        (options.symbolDir.empty() ? options.database.parent_path() / "symbols" : options.symbolDir).string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
-}
-
-std::vector<Controller> controllersOf(const Mimic& mimic) {
-    std::vector<Controller> controllers;
-    for (const ParmView& parmView : mimic.parmViews)
-        if (controllers.empty() || controllers.back().address != parmView.key.address)
-            controllers.push_back({parmView.key.address, parmView.key.typeName});
-    return controllers;
-}
-
-// The head of the controller chain on the host window, emptied and deleted as a host does at shutdown.
-struct ChainDeleter {
-    void operator()(CDerOdeect* head) const {
-        head->DeleteAllViews(1);
-        delete head;
-    }
-};
-using Chain = std::unique_ptr<CDerOdeect, ChainDeleter>;
 
 // Everything that is read before the window is made; errors are collected, nothing is drawn.
 struct Inputs {
@@ -127,60 +89,31 @@ std::optional<Inputs> readInputs(const Options& options, Outcome& outcome) {
 class Run {
 public:
     Run(const Options& options, Inputs& inputs, Outcome& outcome, std::ostream& report)
-        : m_options(options), m_inputs(inputs), m_outcome(outcome), m_report(report),
-          m_window(inputs.mimic.width ? inputs.mimic.width : kProvisionalWidth,
-                   inputs.mimic.height ? inputs.mimic.height : kProvisionalHeight) {}
+        : m_options(options), m_inputs(inputs), m_outcome(outcome), m_report(report), m_host(inputs.mimic) {}
 
     bool execute() {
-        if (!m_window.valid())
-            return fail("cannot make the mimic window");
-        m_head.reset(new CDerOdeect(&m_window.wnd()));
-        m_head->SetSymbolPath(symbolDirectory(m_options).c_str());
-        BuildOutcome built = buildChain(*m_head, m_inputs.mimic);
-        m_outcome.warnings.insert(m_outcome.warnings.end(), built.warnings.begin(), built.warnings.end());
-        if (!built.ok()) {
-            m_outcome.errors = std::move(built.errors);
+        if (!m_host.open(symbolDirectory(m_options.database, m_options.symbolDir), m_outcome.errors,
+                         m_outcome.warnings, !m_inputs.withoutBackground))
             return false;
-        }
         if (m_inputs.layouts) {
             const layouts::Layout stored = layoutOf(m_inputs.mimic);
             m_inputs.layouts->opened(stored, stored);
         }
-        if (!sizeWindow() || !loadBackground() || !applyScript() || !saveLayout())
+        if (!applyScript() || !saveLayout())
             return false;
-        repaint(m_window.clientRect());
+        m_host.repaintAll();
         if (m_options.allFrames && !saveFrame(0))
             return false;
         return runCycles();
     }
 
 private:
-    bool sizeWindow() {
-        if (m_inputs.mimic.width != 0)
-            return true;
-        const CSize size = mimicExtent(*m_head, m_inputs.mimic);
-        if (std::string error = checkMimicSize(size.cx, size.cy); !error.empty())
-            return fail("the parameter views of mimic " + ri32db::PrintableFromCp1252(m_inputs.mimic.name) +
-                        " need " + error);
-        m_window.resize(size.cx, size.cy);
-        return true;
-    }
-
-    bool loadBackground() {
-        if (m_inputs.mimic.background.empty() || m_inputs.withoutBackground)
-            return true;
-        std::string error = m_background.load(m_inputs.mimic.background, m_window.width(), m_window.height());
-        return error.empty() ||
-               fail("MIMIC row " + std::to_string(m_inputs.mimic.row) + " (" +
-                    ri32db::PrintableFromCp1252(m_inputs.mimic.name) + "): background: " + error);
-    }
-
     bool applyScript() {
         if (m_inputs.script.empty())
             return true;
         // The chain is drawn once first, as a user sees it before the first click.
-        repaint(m_window.clientRect());
-        applyMouseSteps(*m_head, m_window.wnd(), m_inputs.script, m_options.script.string(),
+        m_host.repaintAll();
+        applyMouseSteps(m_host.head(), m_host.window().wnd(), m_inputs.script, m_options.script.string(),
                         m_outcome.warnings);
         return true;
     }
@@ -189,7 +122,7 @@ private:
     bool saveLayout() {
         if (!m_inputs.layouts)
             return true;
-        layouts::SaveResult saved = m_inputs.layouts->save(*m_head);
+        layouts::SaveResult saved = m_inputs.layouts->save(m_host.head());
         m_outcome.warnings.insert(m_outcome.warnings.end(), saved.warnings.begin(), saved.warnings.end());
         if (!saved.ok()) {
             m_outcome.errors.insert(m_outcome.errors.end(), saved.errors.begin(), saved.errors.end());
@@ -202,7 +135,7 @@ private:
     bool runCycles() {
         const int cycles = m_inputs.values ? m_inputs.values->cycles() : 0;
         if (m_inputs.values) {
-            PollLoop loop(*m_head, m_inputs.mimic, *m_inputs.values,
+            PollLoop loop(m_host.head(), m_inputs.mimic, *m_inputs.values,
                           PollReport{m_options.printPoll, m_options.printInvalid, m_options.printValues,
                                      m_options.printRequests},
                           m_report);
@@ -213,7 +146,7 @@ private:
                     std::this_thread::sleep_until(
                         start + (cycle - 1) * std::chrono::milliseconds(m_options.intervalMs));
                 loop.run(
-                    cycle, [this](const CRect& area) { repaint(area); }, m_outcome.warnings);
+                    cycle, [this](const CRect& area) { m_host.repaint(area); }, m_outcome.warnings);
                 if (m_options.allFrames && !saveFrame(cycle))
                     return false;
             }
@@ -221,36 +154,21 @@ private:
         return m_options.allFrames || saveFrame(-1);
     }
 
-    // The host background first, then the chain, both kept inside area.
-    void repaint(const CRect& area) {
-        CClientDC dc(&m_window.wnd());
-        const int saved = dc.SaveDC();
-        dc.IntersectClipRect(&area);
-        m_background.paint(dc, area);
-        m_head->DrawZiz(&dc, area);
-        dc.RestoreDC(saved);
-    }
-
     bool saveFrame(int frame) {
         const std::filesystem::path file = frameFile(m_options, frame);
-        if (std::string error = m_window.savePng(file); !error.empty())
-            return fail(error);
+        if (std::string error = m_host.window().savePng(file); !error.empty()) {
+            m_outcome.errors.push_back(std::move(error));
+            return false;
+        }
         m_outcome.files.push_back(file);
         return true;
-    }
-
-    bool fail(std::string error) {
-        m_outcome.errors.push_back(std::move(error));
-        return false;
     }
 
     const Options& m_options;
     Inputs& m_inputs;
     Outcome& m_outcome;
     std::ostream& m_report;
-    HostWindow m_window;
-    Background m_background;
-    Chain m_head;
+    ChainHost m_host;
 };
 
 } // namespace

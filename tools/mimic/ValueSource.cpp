@@ -12,6 +12,14 @@ bool sameParameter(const KIVPARID& a, const KIVPARID& b) {
 
 } // namespace
 
+std::vector<Controller> controllersOf(const Mimic& mimic) {
+    std::vector<Controller> controllers;
+    for (const ParmView& parmView : mimic.parmViews)
+        if (controllers.empty() || controllers.back().address != parmView.key.address)
+            controllers.push_back({parmView.key.address, parmView.key.typeName});
+    return controllers;
+}
+
 std::string parameterText(const KIVPARID& id) {
     return std::string(id.szSysAdr, strnlen(id.szSysAdr, sizeof id.szSysAdr)) + " " +
            std::to_string(id.byParId1) + "." + std::to_string(id.byParId2) + "." +

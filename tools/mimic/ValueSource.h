@@ -4,6 +4,7 @@
 // only checks ready() (or waits) and then hands the answers to the library.
 #pragma once
 
+#include "Mimic.h"
 #include "Simulation.h"
 #include "ValuesFile.h"
 
@@ -75,6 +76,9 @@ private:
     PlantSimulation m_plant;
     int m_cycles;
 };
+
+// The controllers of a mimic, each once, in the order of its parameter views (key order).
+std::vector<Controller> controllersOf(const Mimic& mimic);
 
 // "001:003 1.2.0", for messages and reports.
 std::string parameterText(const KIVPARID& id);
