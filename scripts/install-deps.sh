@@ -15,6 +15,8 @@ packages=(
     libclang-rt-14-dev
     clang-format-14
     dpkg-dev
+    libboost-dev libssl-dev libsodium-dev nlohmann-json3-dev openssl
+    chromium chromium-driver python3-selenium
 )
 
 missing=()
