@@ -41,7 +41,7 @@ struct UpdateHeader {
     std::uint64_t pollEndMicros = 0;
 };
 
-inline constexpr std::size_t kUpdateHeaderBytes = 24;
+inline constexpr std::size_t kUpdateHeaderBytes = 20;
 inline constexpr std::size_t kRectHeaderBytes = 12;
 
 // The PNG settings of update rectangles, chosen by bench/webmimic (FrameEncodingBench): see its table.

@@ -164,7 +164,7 @@ void Gate::finish(HttpResponse& response) const {
     h.emplace_back("Cache-Control", "no-store");
     h.emplace_back("X-Content-Type-Options", "nosniff");
     h.emplace_back("X-Frame-Options", "DENY");
-    h.emplace_back("Referrer-Policy", "no-referrer");
+    h.emplace_back("Referrer-Policy", "same-origin");
     h.emplace_back("Content-Security-Policy",
                    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' blob: data:; "
                    "connect-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'");

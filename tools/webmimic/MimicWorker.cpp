@@ -157,7 +157,7 @@ void MimicWorker::serve() {
             if (m_nextCycle <= now) // cycles that could not run in time are left out
                 m_nextCycle = now + interval;
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextCycle - now).count();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_nextCycle - now).count();
         if (std::optional<WireMessage> message =
                 m_channel.receive(static_cast<int>(std::max<long long>(wait, 0))))
             handle(*message);

@@ -23,6 +23,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <type_traits>
 
 namespace webmimic {
 namespace asio = boost::asio;
@@ -63,16 +64,6 @@ public:
 private:
     Server& m_server;
 };
-
-template <class Stream> void shutdownStream(Stream& stream);
-template <> void shutdownStream(beast::tcp_stream& stream) {
-    beast::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-}
-template <> void shutdownStream(beast::ssl_stream<beast::tcp_stream>& stream) {
-    beast::get_lowest_layer(stream).expires_after(std::chrono::seconds(5));
-    stream.async_shutdown([](const beast::error_code&) {});
-}
 
 template <class Stream>
 class ViewerSession : public Viewer, public std::enable_shared_from_this<ViewerSession<Stream>> {
@@ -254,7 +245,7 @@ private:
     void onRead(const beast::error_code& ec) {
         if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
             ec == asio::error::operation_aborted) {
-            shutdownStream(m_stream);
+            close();
             return;
         }
         if (ec) {
@@ -324,6 +315,17 @@ private:
         viewer->accept(std::move(request));
     }
 
+    // The end of the connection: TLS says goodbye first, and the session lives until it has.
+    void close() {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            beast::error_code ignored;
+            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        } else {
+            beast::get_lowest_layer(m_stream).expires_after(std::chrono::seconds(5));
+            m_stream.async_shutdown([self = this->shared_from_this()](const beast::error_code&) {});
+        }
+    }
+
     void respond(HttpResponse response) {
         m_server.gate.finish(response);
         auto message = std::make_shared<http::response<http::string_body>>(
@@ -344,7 +346,7 @@ private:
                 if (self->m_keepAlive)
                     self->readRequest();
                 else
-                    shutdownStream(self->m_stream);
+                    self->close();
             });
     }
 

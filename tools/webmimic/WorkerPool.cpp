@@ -15,7 +15,6 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +28,8 @@ constexpr auto kAnswerTimeout = std::chrono::seconds(20);
 constexpr std::uint16_t kCloseRestart = 1012; // service restart: the page reconnects
 constexpr std::uint16_t kCloseFailed = 1011;  // internal error: the mimic cannot be shown
 constexpr int kWorkerFd = 3;
+// A worker whose socket closed has this long to end by itself.
+constexpr auto kExitGrace = std::chrono::seconds(5);
 
 std::string u32(std::uint32_t value) {
     std::string out;
@@ -53,8 +54,8 @@ int spawnWorker(const std::vector<std::string>& argv, int& pid) {
         return -1;
     }
     if (child == 0) {
-        // Only what is safe between fork and exec: the worker ends with the server.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Only what is safe between fork and exec. The worker ends when its socket closes, also when
+        // the server dies.
         if (fds[1] == kWorkerFd)
             ::fcntl(kWorkerFd, F_SETFD, 0);
         else if (::dup2(fds[1], kWorkerFd) < 0)
@@ -90,6 +91,8 @@ public:
         for (std::string& arg : m_spec.values.arguments())
             argv.push_back(std::move(arg));
         const int fd = spawnWorker(argv, m_pid);
+        if (fd >= 0)
+            m_pool.m_running.insert(m_pid);
         if (fd < 0) {
             fail(std::string("cannot start a worker: ") + std::strerror(errno), false);
             return;
@@ -371,7 +374,7 @@ private:
         boost::system::error_code ignored;
         m_socket.close(ignored);
         if (m_pid > 0)
-            ::kill(m_pid, SIGTERM);
+            m_pool.endProcess(m_pid);
         m_pool.forget(m_mimic, this);
     }
 
@@ -409,8 +412,8 @@ void WorkerPool::reap() {
         if (ec)
             return;
         int status = 0;
-        while (::waitpid(-1, &status, WNOHANG) > 0) {
-        }
+        for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;)
+            m_running.erase(pid);
         reap();
     });
 }
@@ -424,6 +427,15 @@ WorkerProcess& WorkerPool::worker(const std::string& mimic) {
         return *keep;
     }
     return *slot;
+}
+
+void WorkerPool::endProcess(int pid) {
+    // The closed socket ends it; one that is stuck is killed. A process not reaped yet keeps its id.
+    auto timer = std::make_shared<asio::steady_timer>(m_io, kExitGrace);
+    timer->async_wait([this, timer, pid](const boost::system::error_code& ec) {
+        if (!ec && m_running.count(pid))
+            ::kill(pid, SIGKILL);
+    });
 }
 
 void WorkerPool::forget(const std::string& mimic, WorkerProcess* which) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace webmimic {
@@ -79,11 +80,13 @@ private:
     friend class WorkerProcess;
     WorkerProcess& worker(const std::string& mimic);
     void forget(const std::string& mimic, WorkerProcess* which);
+    void endProcess(int pid);
     void reap();
 
     boost::asio::io_context& m_io;
     WorkerSpec m_spec;
     std::map<std::string, std::shared_ptr<WorkerProcess>> m_workers;
+    std::set<int> m_running; // started and not reaped yet
     struct SignalWatch;
     std::unique_ptr<SignalWatch> m_childSignals;
 };

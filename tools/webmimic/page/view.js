@@ -52,13 +52,13 @@
     let drawing = Promise.resolve();
     const readUpdate = (buffer) => {
         const view = new DataView(buffer);
-        if (buffer.byteLength < 24 || view.getUint8(0) !== 0x55) return null;
+        if (buffer.byteLength < 20 || view.getUint8(0) !== 0x55) return null;
         const update = {
             whole: (view.getUint8(1) & 1) !== 0, sequence: view.getUint32(4, true), cycle: view.getUint32(8, true),
             rects: [],
         };
         const count = view.getUint16(2, true);
-        let at = 24;
+        let at = 20;
         for (let i = 0; i < count; ++i) {
             if (at + 12 > buffer.byteLength) return null;
             const rect = {
