@@ -120,6 +120,7 @@ TEST_F(GateTest, InputNeedsTokenSameSiteOperatorAndAGoodEvent) {
     EXPECT_EQ(input(m_viewer, m_viewer.csrf, click), 403);
     EXPECT_EQ(input(m_operator, m_operator.csrf, R"({"t":"warp","x":1,"y":1})"), 400);
     EXPECT_EQ(input(m_operator, m_operator.csrf, "{"), 400);
+    EXPECT_EQ(input(m_operator, m_operator.csrf, "{\"t\":\"click\",\"x\":1,\"y\":1,\"\xcc\":1}"), 400);
 }
 
 TEST_F(GateTest, LiveMimicNeedsUpgradeFromThisSite) {

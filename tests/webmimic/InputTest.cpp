@@ -81,6 +81,14 @@ TEST(ViewerLink, GreetingFirstThenOperatorsOnly) {
     EXPECT_FALSE(bad.input);
     ASSERT_TRUE(bad.reply);
     EXPECT_NE(bad.reply->find("outside the mimic"), std::string::npos);
+    // An unknown field with a long name of many-byte characters: the answer stays UTF-8.
+    std::string euros;
+    for (int i = 0; i < 11; ++i)
+        euros += "\xE2\x82\xAC";
+    const ViewerLink::Step odd =
+        operatorLink.onMessage(R"({"t":"click","x":1,"y":1,")" + euros + R"(":1})", false, kSize);
+    ASSERT_TRUE(odd.reply);
+    EXPECT_NE(odd.reply->find("unknown field"), std::string::npos);
     const ViewerLink::Step good = operatorLink.onMessage(R"({"t":"click","x":20,"y":1})", false, kSize);
     ASSERT_TRUE(good.input);
     EXPECT_EQ(good.input->x, 20);

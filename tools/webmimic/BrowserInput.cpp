@@ -1,5 +1,7 @@
 #include "BrowserInput.h"
 
+#include "JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -63,7 +65,7 @@ std::string allowedKeys(const Json& object, std::initializer_list<std::string_vi
         for (const std::string_view key : keys)
             known = known || item.key() == key;
         if (!known)
-            return "unknown field \"" + item.key().substr(0, 32) + "\"";
+            return "an unknown field";
     }
     return "";
 }
@@ -143,7 +145,7 @@ std::string inputJson(const InputEvent& event) {
         object["views"] = true;
     if (event.action == Action::Drag && event.toX && event.toY)
         object["to"] = {*event.toX, *event.toY};
-    return object.dump();
+    return jsonText(object);
 }
 
 } // namespace webmimic

@@ -1,6 +1,7 @@
 #include "Gate.h"
 
 #include "Assets.h"
+#include "JsonText.h"
 
 #include "text/CodePage.h"
 
@@ -149,7 +150,7 @@ HttpResponse Gate::json(int status, std::string body) {
 }
 
 HttpResponse Gate::problem(int status, std::string_view message) {
-    return json(status, nlohmann::json{{"error", message}}.dump());
+    return json(status, jsonText(nlohmann::json{{"error", message}}));
 }
 
 HttpResponse Gate::png(std::string bytes) {
@@ -245,10 +246,9 @@ Decision Gate::decideWithSession(const HttpRequest& request, std::string_view pa
     if (path == "/api/session") {
         if (!get)
             return methodNotAllowed("GET");
-        return json(
-            200,
-            nlohmann::json{{"user", session.user}, {"role", roleName(session.role)}, {"csrf", session.csrf}}
-                .dump());
+        return json(200,
+                    jsonText(nlohmann::json{
+                        {"user", session.user}, {"role", roleName(session.role)}, {"csrf", session.csrf}}));
     }
     if (path == "/api/mimics") {
         if (!get)
@@ -256,7 +256,7 @@ Decision Gate::decideWithSession(const HttpRequest& request, std::string_view pa
         nlohmann::json names = nlohmann::json::array();
         for (const std::string& name : m_catalog.names())
             names.push_back(text::utf8FromAnsi(name));
-        return json(200, names.dump());
+        return json(200, jsonText(names));
     }
     if (const auto file = lastSegment(path, "/assets/")) {
         if (!get)

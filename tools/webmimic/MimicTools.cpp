@@ -1,5 +1,6 @@
 #include "MimicTools.h"
 
+#include "JsonText.h"
 #include "PollLoop.h"
 
 #include "text/CodePage.h"
@@ -95,7 +96,7 @@ std::string toolsJson(const std::vector<MimicTool>& tools) {
             entry["link"] = tool.link;
         list.push_back(std::move(entry));
     }
-    return nlohmann::json{{"t", "tools"}, {"tools", std::move(list)}}.dump();
+    return jsonText(nlohmann::json{{"t", "tools"}, {"tools", std::move(list)}});
 }
 
 } // namespace webmimic

@@ -1,5 +1,6 @@
 #include "MimicWorker.h"
 
+#include "JsonText.h"
 #include "MimicTables.h"
 #include "MouseActions.h"
 #include "Script.h"
@@ -143,7 +144,7 @@ std::string MimicWorker::readyJson() {
         {"cycle", m_cycle},
         {"delays", {{"initial", delays.initial}, {"autopop", delays.autopop}, {"reshow", delays.reshow}}}};
     hello["tools"] = nlohmann::json::parse(toolsJson(m_tools))["tools"];
-    return hello.dump();
+    return jsonText(hello);
 }
 
 void MimicWorker::serve() {
@@ -259,7 +260,7 @@ void MimicWorker::handle(const WireMessage& message) {
         const MimicSize size{m_host->window().width(), m_host->window().height()};
         const auto event = parseInput(std::string_view(message.payload).substr(8), size);
         if (const auto* problem = std::get_if<std::string>(&event))
-            answer(*first, *request, nlohmann::json{{"t", "error"}, {"error", *problem}}.dump());
+            answer(*first, *request, jsonText(nlohmann::json{{"t", "error"}, {"error", *problem}}));
         else
             input(*first, *request, std::get<InputEvent>(event));
         break;
@@ -283,7 +284,7 @@ void MimicWorker::input(std::uint32_t viewer, std::uint32_t request, const Input
             m_host->repaint(invalid);
             sendChanges(invalid);
         }
-        answer(viewer, request, nlohmann::json{{"t", "clicked"}, {"hit", hit != 0}}.dump());
+        answer(viewer, request, jsonText(nlohmann::json{{"t", "clicked"}, {"hit", hit != 0}}));
         return;
     }
     case Action::Drag: {
@@ -305,11 +306,11 @@ void MimicWorker::input(std::uint32_t viewer, std::uint32_t request, const Input
         m_host->repaintAll();
         sendChanges(m_host->window().clientRect());
         sendTools(false);
-        answer(viewer, request, nlohmann::json{{"t", "dragged"}, {"moved", moved}}.dump());
+        answer(viewer, request, jsonText(nlohmann::json{{"t", "dragged"}, {"moved", moved}}));
         return;
     }
     default:
-        answer(viewer, request, nlohmann::json{{"t", "error"}, {"error", "no drag is under way"}}.dump());
+        answer(viewer, request, jsonText(nlohmann::json{{"t", "error"}, {"error", "no drag is under way"}}));
         return;
     }
 }
@@ -383,7 +384,7 @@ bool MimicWorker::handleDuringDrag(const WireMessage& message) {
                      (event->action == Action::Move || event->action == Action::Release ||
                       event->action == Action::Cancel);
     if (!own) {
-        answer(*viewer, request, nlohmann::json{{"t", "busy"}}.dump());
+        answer(*viewer, request, jsonText(nlohmann::json{{"t", "busy"}}));
         return false;
     }
     if (event->action == Action::Cancel) {

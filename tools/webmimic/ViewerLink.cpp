@@ -2,13 +2,15 @@
 
 #include "Sessions.h"
 
+#include "JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace webmimic {
 namespace {
 
 std::string reply(std::string_view type, std::string_view error) {
-    return nlohmann::json{{"t", type}, {"error", error}}.dump();
+    return jsonText(nlohmann::json{{"t", type}, {"error", error}});
 }
 
 bool validHello(std::string_view text, const std::string& csrf) {

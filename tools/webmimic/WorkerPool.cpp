@@ -1,5 +1,7 @@
 #include "WorkerPool.h"
 
+#include "JsonText.h"
+
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -287,7 +289,7 @@ private:
         nlohmann::json hello = m_hello;
         hello["user"] = attached.user;
         hello["role"] = attached.role;
-        attached.viewer->sendText(std::make_shared<const std::string>(hello.dump()));
+        attached.viewer->sendText(std::make_shared<const std::string>(jsonText(hello)));
         send(WireType::Join, u32(id));
     }
 
@@ -346,8 +348,7 @@ private:
         else
             std::cerr << "webmimic: the worker of mimic " << m_mimic << " stopped; pages will reconnect\n";
         const auto text =
-            std::make_shared<const std::string>(nlohmann::json{{"t", "failed"}, {"error", reason}}.dump(
-                -1, ' ', false, nlohmann::json::error_handler_t::replace));
+            std::make_shared<const std::string>(jsonText(nlohmann::json{{"t", "failed"}, {"error", reason}}));
         for (auto& [id, attached] : m_viewers) {
             if (!died)
                 attached.viewer->sendText(text);
@@ -359,8 +360,8 @@ private:
         for (auto& [id, entry] : pending) {
             entry.timer->cancel();
             entry.done(WorkerAnswer{
-                503, nlohmann::json{{"error", reason.empty() ? "the mimic's worker stopped" : reason}}.dump(
-                         -1, ' ', false, nlohmann::json::error_handler_t::replace)});
+                503,
+                jsonText(nlohmann::json{{"error", reason.empty() ? "the mimic's worker stopped" : reason}})});
         }
         auto waiting = std::move(m_waiting);
         for (auto& then : waiting)
@@ -490,7 +491,7 @@ void WorkerPool::scriptInput(const std::string& mimic, const std::string& event,
         }
         const auto parsed = parseInput(event, *size);
         if (const auto* why = std::get_if<std::string>(&parsed)) {
-            done(WorkerAnswer{400, nlohmann::json{{"error", *why}}.dump()});
+            done(WorkerAnswer{400, jsonText(nlohmann::json{{"error", *why}})});
             return;
         }
         const auto it = m_workers.find(mimic);
