@@ -44,6 +44,7 @@ targets=(
     "dbget|4096||"
     "operations|4096||"
     "fieldbus|2048||"
+    "webmimic_requests|4096|webmimic|"
 )
 
 build=${DERODE_FUZZ_BUILD_DIR:-build/fuzz}
@@ -67,6 +68,10 @@ for entry in "${targets[@]}"; do
         continue
     fi
     program="$root/$build/fuzz/fuzz_$name"
+    if [ ! -x "$program" ]; then
+        printf '%-18s not built (its libraries are missing)\n' "$name"
+        continue
+    fi
     corpus="$root/$build/corpus/$name"
     findings="$root/$build/findings/$name"
     logs="$root/$build/logs/$name"
