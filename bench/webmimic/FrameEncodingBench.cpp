@@ -1,0 +1,189 @@
+// What the web host's workers do with every poll cycle's picture: the sample plant's Plant mimic
+// (960 x 600) drawn by the renderer's chain host over four cycles of the simulation, then cycle 5
+// repainted where GetInvalidRect says. Measured: PNG encoding of the whole frame and of the update that
+// travels (the changed 16-pixel tiles of the invalid area), for a range of libpng row filters and zlib
+// levels and strategies, against the libraries' defaults (level 6, adaptive filters), plus the tile
+// comparison itself. The counters give the bytes each produces; kUpdatePngSettings in FrameUpdate.h
+// is chosen from these figures.
+#include "FrameShadow.h"
+#include "FrameUpdate.h"
+#include "ValueSourceChoice.h"
+
+#include "ChainHost.h"
+#include "MimicTables.h"
+#include "PollLoop.h"
+
+#include <platform/Window.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using webmimic::PixelRect;
+using webmimic::Surface;
+using Filter = codecs::PngRowFilter;
+using Strategy = codecs::PngStrategy;
+
+struct Sample {
+    std::vector<std::uint32_t> before; // the frame after cycle 4
+    std::vector<std::uint32_t> after;  // after cycle 5
+    int width = 0;
+    int height = 0;
+    PixelRect invalid;
+    Surface surface(const std::vector<std::uint32_t>& pixels) const {
+        return Surface{width, height, pixels.data(), static_cast<std::size_t>(width)};
+    }
+};
+
+std::vector<std::uint32_t> pixelsOf(mimic::ChainHost& host) {
+    PLATFORM_WINDOW_SURFACE s{};
+    PlatformGetWindowSurface(host.window().wnd().GetSafeHwnd(), &s);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * s.width,
+                    static_cast<const char*>(s.pixels) + static_cast<std::size_t>(y) * s.stride,
+                    s.width * 4u);
+    return pixels;
+}
+
+const Sample& sample() {
+    static const Sample made = [] {
+        Sample sample;
+        std::filesystem::current_path(DERODE_BINARY_DIR);
+        setenv("WINDIR", DERODE_BINARY_DIR "/samples/plant", 1);
+        setenv("RI32_DATABASE", DERODE_BINARY_DIR "/samples/plant/ri32.sqlite", 1);
+        mimic::TableRead read = mimic::readMimic("samples/plant/ri32.sqlite", "Plant");
+        if (!read.mimic)
+            std::abort();
+        static mimic::Mimic stored = std::move(*read.mimic);
+        auto host = std::make_unique<mimic::ChainHost>(stored);
+        std::vector<std::string> errors, warnings;
+        if (!host->open(mimic::symbolDirectory("samples/plant/ri32.sqlite", {}), errors, warnings))
+            std::abort();
+        auto values = webmimic::makeValueSource(webmimic::ValueSourceChoice{}, stored);
+        std::ostringstream quiet;
+        mimic::PollLoop loop(host->head(), *values, mimic::PollReport{}, quiet);
+        host->repaintAll();
+        std::vector<std::string> ignored;
+        CRect invalid;
+        for (int cycle = 1; cycle <= 5; ++cycle) {
+            if (cycle == 5)
+                sample.before = pixelsOf(*host);
+            loop.run(
+                cycle,
+                [&](const CRect& area) {
+                    host->repaint(area);
+                    invalid = area;
+                },
+                ignored);
+        }
+        sample.after = pixelsOf(*host);
+        sample.width = host->window().width();
+        sample.height = host->window().height();
+        sample.invalid = PixelRect{invalid.left, invalid.top, invalid.Width(), invalid.Height()};
+        return sample;
+    }();
+    return made;
+}
+
+std::vector<PixelRect> changedTiles() {
+    const Sample& s = sample();
+    webmimic::FrameShadow shadow;
+    shadow.reset(s.surface(s.before));
+    return shadow.takeChanges(s.surface(s.after), s.invalid);
+}
+
+void WholeFrame(benchmark::State& state, codecs::PngSettings settings) {
+    const Sample& s = sample();
+    const PixelRect whole{0, 0, s.width, s.height};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = webmimic::encodeRect(s.surface(s.after), whole, settings);
+        bytes = png ? png->size() : 0;
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void Update(benchmark::State& state, codecs::PngSettings settings) {
+    const Sample& s = sample();
+    const std::vector<PixelRect> rects = changedTiles();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto update = webmimic::encodeUpdate(webmimic::UpdateHeader{}, s.surface(s.after), rects, settings);
+        bytes = update ? update->size() : 0;
+        benchmark::DoNotOptimize(update);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["rects"] = static_cast<double>(rects.size());
+}
+
+// The whole invalid area as one PNG: what would travel without the tile comparison.
+void InvalidArea(benchmark::State& state, codecs::PngSettings settings) {
+    const Sample& s = sample();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto png = webmimic::encodeRect(s.surface(s.after), s.invalid, settings);
+        bytes = png ? png->size() : 0;
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_TileComparison(benchmark::State& state) {
+    const Sample& s = sample();
+    webmimic::FrameShadow shadow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shadow.reset(s.surface(s.before));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shadow.takeChanges(s.surface(s.after), s.invalid));
+    }
+}
+BENCHMARK(BM_TileComparison)->Unit(benchmark::kMicrosecond);
+
+struct Setting {
+    const char* name;
+    codecs::PngSettings settings;
+};
+const Setting kSettings[] = {
+    {"Default", {}},
+    {"Level1_None", {Filter::None, 1, Strategy::Default}},
+    {"Level1_Sub", {Filter::Sub, 1, Strategy::Default}},
+    {"Level1_Up", {Filter::Up, 1, Strategy::Default}},
+    {"Level1_Paeth", {Filter::Paeth, 1, Strategy::Default}},
+    {"Level1_Adaptive", {Filter::Adaptive, 1, Strategy::Default}},
+    {"Level1_Sub_Rle", {Filter::Sub, 1, Strategy::Rle}},
+    {"Level1_Up_Rle", {Filter::Up, 1, Strategy::Rle}},
+    {"Level3_Sub", {Filter::Sub, 3, Strategy::Default}},
+    {"Level3_Up", {Filter::Up, 3, Strategy::Default}},
+    {"Level3_Sub_Rle", {Filter::Sub, 3, Strategy::Rle}},
+    {"Level6_Sub", {Filter::Sub, 6, Strategy::Default}},
+    {"Level9_Adaptive", {Filter::Adaptive, 9, Strategy::Default}},
+};
+
+const bool registered = [] {
+    for (const Setting& setting : kSettings) {
+        benchmark::RegisterBenchmark((std::string("BM_WholeFrame/") + setting.name).c_str(), WholeFrame,
+                                     setting.settings)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Update/") + setting.name).c_str(), Update,
+                                     setting.settings)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_InvalidArea/") + setting.name).c_str(), InvalidArea,
+                                     setting.settings)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
