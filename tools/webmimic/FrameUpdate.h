@@ -44,9 +44,12 @@ struct UpdateHeader {
 inline constexpr std::size_t kUpdateHeaderBytes = 20;
 inline constexpr std::size_t kRectHeaderBytes = 12;
 
-// The PNG settings of update rectangles, chosen by bench/webmimic (FrameEncodingBench): see its table.
-inline constexpr codecs::PngSettings kUpdatePngSettings{codecs::PngRowFilter::Sub, 1,
-                                                        codecs::PngStrategy::Rle};
+// The PNG settings of update rectangles, chosen from bench/webmimic's FrameEncodingBench on the sample's
+// 960 x 600 frame: the "up" filter at zlib level 1 encodes the whole frame in a fifth of the time of
+// the defaults (level 6, adaptive filters) for a third more bytes, and a cycle's changed tiles in a
+// third of the time for a tenth more; run-length coding and the other filters were larger or slower.
+inline constexpr codecs::PngSettings kUpdatePngSettings{codecs::PngRowFilter::Up, 1,
+                                                        codecs::PngStrategy::Default};
 
 // The surface's area as PNG.
 std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& rect,
