@@ -214,7 +214,7 @@ class BrowserTest(unittest.TestCase):
         wait_for('Plant live again', lambda: (self.state(driver) or {}).get('mimic') == 'Plant' and
                  self.state(driver)['connection'] == 'live' and self.state(driver)['frames'] >= 1)
 
-    def drag(self, driver, tool, dx, dy):
+    def drag(self, driver, tool, dx, dy, while_held=None):
         x, y = self.viewport_point(driver, tool['x'] + 8, tool['y'] + 8)
         builder, mouse = self.pointer(driver)
         mouse.move_to_location(x, y)
@@ -222,6 +222,11 @@ class BrowserTest(unittest.TestCase):
         for step in range(1, 6):
             mouse.move_to_location(x + dx * step // 5, y + dy * step // 5)
             mouse.pause(0.05)
+        builder.perform()
+        if while_held:
+            while_held()
+        builder, mouse = self.pointer(driver)
+        mouse.move_to_location(x + dx, y + dy)
         mouse.release()
         builder.perform()
 
@@ -236,7 +241,21 @@ class BrowserTest(unittest.TestCase):
 
         operator = self.signed_in(OPERATOR)
         self.open_mimic(operator, 'Plant')
-        self.drag(operator, self.tool(operator, '001:007 Plant'), 150, 50)
+        # While the button is held the poll cycles wait, and the others see the tracker's frame follow
+        # the mouse; nothing has moved yet.
+        def held():
+            time.sleep(0.3)  # an update of the cycle before the press may still be on its way
+            before = self.state(viewer)
+            builder, mouse = self.pointer(operator)
+            mouse.move_by(10, 5)
+            builder.perform()
+            time.sleep(2.5)  # more than three poll intervals
+            now = self.state(viewer)
+            self.assertEqual(now['cycle'], before['cycle'])
+            self.assertGreater(now['sequence'], before['sequence'])
+            self.assertEqual(self.tool(viewer, '001:007 Plant'), room)
+
+        self.drag(operator, self.tool(operator, '001:007 Plant'), 150, 50, while_held=held)
         moved = wait_for('the other session sees the move', lambda: next(
             (t for t in self.state(viewer)['tools'] if t['text'] == '001:007 Plant' and t['x'] != room['x']), None))
         self.assertAlmostEqual(moved['x'] - room['x'], 150, delta=6)
