@@ -27,38 +27,47 @@ except ImportError:
 if not MISSING and not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
     MISSING = 'chromium and chromium-driver are not installed'
 
-# The pixels of the canvas as a data URL of a PNG, compared in the page with another PNG: the number of
-# pixels that differ (or -1 when the sizes differ).
+# Two pictures (data URLs) compared in the page: the number of pixels that differ, or -1 when their
+# sizes differ.
 COMPARE = '''
-const [reference, done] = [arguments[0], arguments[arguments.length - 1]];
-const canvas = document.getElementById('mimic');
-const image = new Image();
-image.onload = () => {
-    if (image.width !== canvas.width || image.height !== canvas.height) { done(-1); return; }
-    const other = document.createElement('canvas');
-    other.width = image.width;
-    other.height = image.height;
-    const ctx = other.getContext('2d');
-    ctx.drawImage(image, 0, 0);
-    const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const b = ctx.getImageData(0, 0, other.width, other.height).data;
-    let differ = 0;
-    for (let i = 0; i < a.length; i += 4)
-        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++differ;
-    done(differ);
+const [first, second, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+const load = (url) => new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = reject;
+    image.src = url;
+});
+const pixels = (image) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return context.getImageData(0, 0, image.width, image.height).data;
 };
-image.onerror = () => done(-2);
-image.src = reference;
+Promise.all([load(first), load(second)]).then(([a, b]) => {
+    if (a.width !== b.width || a.height !== b.height) { done(-1); return; }
+    const [pa, pb] = [pixels(a), pixels(b)];
+    let differ = 0;
+    for (let i = 0; i < pa.length; i += 4)
+        if (pa[i] !== pb[i] || pa[i + 1] !== pb[i + 1] || pa[i + 2] !== pb[i + 2]) ++differ;
+    done(differ);
+}, () => done(-2));
 '''
 
-# The PNG the server serves for the mimic, fetched by the page itself (it has the session).
+# The canvas as the page shows it, with the poll cycle it shows: one step of the page's script, so the two
+# belong together.
+SNAPSHOT = 'return [window.webmimic.cycle, document.getElementById("mimic").toDataURL("image/png")]'
+
+# The frame the server serves for the mimic, fetched by the page itself (it has the session), with the
+# poll cycle it shows.
 FETCH_PNG = '''
 const done = arguments[arguments.length - 1];
-fetch('/mimic/' + encodeURIComponent(arguments[0]) + '.png').then((r) => r.blob()).then((blob) => {
+fetch('/mimic/' + encodeURIComponent(arguments[0]) + '.png').then((r) => r.blob().then((blob) => {
     const reader = new FileReader();
-    reader.onload = () => done(reader.result);
+    reader.onload = () => done([Number(r.headers.get('X-Mimic-Cycle')), reader.result]);
     reader.readAsDataURL(blob);
-}, (e) => done('error ' + e));
+}), (e) => done([-1, 'error ' + e]));
 '''
 
 
@@ -140,27 +149,23 @@ class BrowserTest(unittest.TestCase):
     def canvas(self, driver):
         return driver.find_element(By.ID, 'mimic')
 
-    def differing_pixels(self, driver, png):
-        return driver.execute_async_script(COMPARE, data_url(png))
+    def differing_pixels(self, driver, first, second):
+        return driver.execute_async_script(COMPARE, first, second)
 
     def test_viewer_sees_the_renderers_pixels_and_live_values(self):
         driver = self.signed_in(VIEWER)
         first = self.open_mimic(driver, 'Plant', via_list=True)
         self.assertEqual((first['width'], first['height'], first['role']), (960, 600, 'viewer'))
-        # The page's canvas against the renderer's PNG after the same number of poll cycles: read the
-        # canvas between two cycles (the same cycle before and after), a few tries at most.
-        for _ in range(5):
-            cycle = wait_for('a poll cycle', lambda: self.state(driver)['cycle'])
-            reference = harness.render_reference(cycle)
-            served = driver.execute_async_script(FETCH_PNG, 'Plant')
-            differ = self.differing_pixels(driver, reference)
-            differ_served = driver.execute_async_script(COMPARE, served)
-            if self.state(driver)['cycle'] == cycle:
-                break
-        else:
-            self.fail('no two reads of the canvas within one poll cycle')
-        self.assertEqual(differ, 0, 'canvas pixels that differ from the renderer at cycle %d' % cycle)
-        self.assertEqual(differ_served, 0, 'canvas pixels that differ from /mimic/Plant.png')
+        # The page's canvas against the renderer's PNG after as many poll cycles of the simulation.
+        wait_for('a poll cycle', lambda: self.state(driver)['cycle'] >= 1)
+        cycle, canvas = driver.execute_script(SNAPSHOT)
+        self.assertEqual(self.differing_pixels(driver, canvas, data_url(harness.render_reference(cycle))), 0,
+                         'canvas pixels that differ from the renderer at cycle %d' % cycle)
+        # The server's frame too, which names its cycle.
+        served_cycle, served = driver.execute_async_script(FETCH_PNG, 'Plant')
+        self.assertGreaterEqual(served_cycle, cycle)
+        self.assertEqual(self.differing_pixels(driver, served, data_url(harness.render_reference(served_cycle))), 0,
+                         '/mimic/Plant.png pixels that differ from the renderer at cycle %d' % served_cycle)
         # Later cycles change values on the page, without a reload.
         driver.execute_script('window.notReloaded = true')
         before = self.state(driver)
@@ -169,7 +174,8 @@ class BrowserTest(unittest.TestCase):
         self.assertGreater(after['updates'], before['updates'])
         self.assertEqual(after['frames'], before['frames'], 'a whole frame came again')
         self.assertTrue(driver.execute_script('return window.notReloaded === true'))
-        self.assertGreater(self.differing_pixels(driver, reference), 0, 'nothing changed on the canvas')
+        self.assertGreater(self.differing_pixels(driver, driver.execute_script(SNAPSHOT)[1], canvas), 0,
+                           'nothing changed on the canvas')
 
     def test_tooltip_after_the_delay_at_any_zoom(self):
         driver = self.signed_in(VIEWER)
@@ -231,43 +237,44 @@ class BrowserTest(unittest.TestCase):
         builder.perform()
 
     def test_viewer_drag_is_refused_operator_drag_is_seen_by_others(self):
+        # On Pack, so that Plant stays as the renderer draws it.
         viewer = self.signed_in(VIEWER)
-        self.open_mimic(viewer, 'Plant')
-        room = self.tool(viewer, '001:007 Plant')
-        self.drag(viewer, room, 100, 60)
+        self.open_mimic(viewer, 'Pack')
+        view = self.tool(viewer, '001:006 Pack')
+        self.drag(viewer, view, 40, 20)
         wait_for('the refusal', lambda: self.state(viewer)['refused'] >= 1)
         time.sleep(1)
-        self.assertEqual(self.tool(viewer, '001:007 Plant'), room, 'the viewer moved a view')
+        self.assertEqual(self.tool(viewer, '001:006 Pack'), view, 'the viewer moved a view')
 
         operator = self.signed_in(OPERATOR)
-        self.open_mimic(operator, 'Plant')
+        self.open_mimic(operator, 'Pack')
+
         # While the button is held the poll cycles wait, and the others see the tracker's frame follow
         # the mouse; nothing has moved yet.
         def held():
             time.sleep(0.3)  # an update of the cycle before the press may still be on its way
             before = self.state(viewer)
             builder, mouse = self.pointer(operator)
-            mouse.move_by(10, 5)
+            mouse.move_by(-5, 5)
             builder.perform()
             time.sleep(2.5)  # more than three poll intervals
             now = self.state(viewer)
             self.assertEqual(now['cycle'], before['cycle'])
             self.assertGreater(now['sequence'], before['sequence'])
-            self.assertEqual(self.tool(viewer, '001:007 Plant'), room)
+            self.assertEqual(self.tool(viewer, '001:006 Pack'), view)
 
-        self.drag(operator, self.tool(operator, '001:007 Plant'), 150, 50, while_held=held)
+        self.drag(operator, self.tool(operator, '001:006 Pack'), 10, 20, while_held=held)
         moved = wait_for('the other session sees the move', lambda: next(
-            (t for t in self.state(viewer)['tools'] if t['text'] == '001:007 Plant' and t['x'] != room['x']), None))
-        self.assertAlmostEqual(moved['x'] - room['x'], 150, delta=6)
-        self.assertAlmostEqual(moved['y'] - room['y'], 50, delta=6)
-        # Both pages show what the server's frame shows, between two poll cycles.
-        for _ in range(5):
-            cycle = self.state(viewer)['cycle']
-            served = viewer.execute_async_script(FETCH_PNG, 'Plant')
-            differ = [b.execute_async_script(COMPARE, served) for b in (viewer, operator)]
-            if self.state(viewer)['cycle'] == cycle and self.state(operator)['cycle'] == cycle:
+            (t for t in self.state(viewer)['tools'] if t['text'] == '001:006 Pack' and t['y'] != view['y']), None))
+        self.assertAlmostEqual(moved['x'] - view['x'], 10, delta=4)
+        self.assertAlmostEqual(moved['y'] - view['y'], 20, delta=4)
+        # Both pages show the server's frame of the same cycle.
+        for _ in range(10):
+            cycle, served = viewer.execute_async_script(FETCH_PNG, 'Pack')
+            shown = [b.execute_script(SNAPSHOT) for b in (viewer, operator)]
+            if all(c == cycle for c, _ in shown):
                 break
-        self.assertEqual(differ, [0, 0])
+        self.assertEqual([self.differing_pixels(viewer, served, canvas) for c, canvas in shown], [0, 0])
 
     def test_two_browsers_on_two_mimics_and_a_worker_that_dies(self):
         plant = self.signed_in(OPERATOR)

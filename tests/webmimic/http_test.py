@@ -87,6 +87,7 @@ class ServerTest(unittest.TestCase):
         status, headers, body = self.get('/mimic/Plant.png', self.viewer)
         self.assertEqual((status, headers['Content-Type']), (200, 'image/png'))
         self.assertEqual(harness.png_size(body), (960, 600))
+        self.assertTrue(headers['X-Mimic-Cycle'].isdigit())
         self.assertEqual(harness.png_size(self.get('/mimic/Pack.png', self.viewer)[2]), (540, 270))
 
     def test_unknown_mimics_get_404(self):

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace webmimic {
 namespace {
@@ -17,14 +18,13 @@ constexpr std::size_t kMaxTarget = 2048;
 constexpr char kFormType[] = "application/x-www-form-urlencoded";
 constexpr char kMessageMark[] = "<!--message-->";
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+// The byte two hexadecimal digits give, or nothing.
+std::optional<char> hexByte(std::string_view digits) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return static_cast<char>(value);
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -98,13 +98,11 @@ std::optional<std::string> percentDecoded(std::string_view text, bool form) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '%') {
-            if (i + 2 >= text.size())
+            const std::optional<char> byte =
+                i + 2 < text.size() ? hexByte(text.substr(i + 1, 2)) : std::nullopt;
+            if (!byte)
                 return std::nullopt;
-            const int high = hexDigit(text[i + 1]);
-            const int low = hexDigit(text[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            c = static_cast<char>(high * 16 + low);
+            c = *byte;
             i += 2;
         } else if (c == '+' && form) {
             c = ' ';
@@ -153,10 +151,11 @@ HttpResponse Gate::problem(int status, std::string_view message) {
     return json(status, jsonText(nlohmann::json{{"error", message}}));
 }
 
-HttpResponse Gate::png(std::string bytes) {
+HttpResponse Gate::png(std::string bytes, std::uint32_t cycle) {
     HttpResponse response;
     response.contentType = "image/png";
     response.body = std::move(bytes);
+    response.headers.emplace_back("X-Mimic-Cycle", std::to_string(cycle));
     return response;
 }
 

@@ -11,7 +11,7 @@
 //   GET  /assets/FILE          the page's files (style.css also without a session)
 //   GET  /api/session          {"user","role","csrf"}
 //   GET  /api/mimics           ["NAME",...]
-//   GET  /mimic/NAME.png       the current frame of the mimic
+//   GET  /mimic/NAME.png       the current frame of the mimic (X-Mimic-Cycle: its poll cycle)
 //   POST /api/mimic/NAME/input an operator's event (BrowserInput.h), X-CSRF-Token
 //   GET  /ws/NAME              the live mimic (WebSocket; the first message carries the token)
 #pragma once
@@ -83,7 +83,8 @@ public:
     static HttpResponse json(int status, std::string body);
     // {"error": message}
     static HttpResponse problem(int status, std::string_view message);
-    static HttpResponse png(std::string bytes);
+    // A frame, with the poll cycle it shows in X-Mimic-Cycle.
+    static HttpResponse png(std::string bytes, std::uint32_t cycle);
     // Adds the headers every response carries (no caching, no framing, the content policy).
     void finish(HttpResponse& response) const;
 

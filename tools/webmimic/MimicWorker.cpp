@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -26,15 +25,6 @@ constexpr auto kDragIdle = std::chrono::seconds(10);
 constexpr int kDragPollMs = 200;
 
 using Clock = std::chrono::steady_clock;
-
-bool parseInt(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -53,39 +43,6 @@ std::string viewerAndRequest(std::uint32_t viewer, std::uint32_t request) {
 } // namespace
 
 MimicWorker* MimicWorker::s_dragging = nullptr;
-
-std::optional<WorkerOptions> parseWorkerOptions(std::span<const std::string_view> args,
-                                                std::string& problem) {
-    WorkerOptions options;
-    std::optional<ValueSourceChoice> values;
-    for (std::size_t i = 0; i < args.size() && problem.empty();) {
-        const std::string_view arg = args[i];
-        if (takeValueSourceOption(args, i, values, problem))
-            continue;
-        if (i + 1 >= args.size()) {
-            problem = "unknown worker option " + std::string(arg);
-            break;
-        }
-        const std::string_view value = args[i + 1];
-        if (arg == "--db")
-            options.database = std::string(value);
-        else if (arg == "--mimic")
-            options.mimic = std::string(value);
-        else if (arg == "--fd" && !parseInt(value, 0, 1 << 20, options.fd))
-            problem = "--fd needs a descriptor";
-        else if (arg == "--interval" && !parseInt(value, 10, 3600000, options.intervalMs))
-            problem = "--interval needs 10..3600000 milliseconds";
-        else if (arg != "--db" && arg != "--mimic" && arg != "--fd" && arg != "--interval")
-            problem = "unknown worker option " + std::string(arg);
-        i += 2;
-    }
-    if (problem.empty() && (options.database.empty() || options.mimic.empty() || options.fd < 0))
-        problem = "a worker needs --db, --mimic and --fd";
-    if (!problem.empty())
-        return std::nullopt;
-    options.values = values.value_or(ValueSourceChoice{});
-    return options;
-}
 
 MimicWorker::MimicWorker(const WorkerOptions& options) : m_options(options), m_channel(options.fd) {}
 
@@ -224,6 +181,7 @@ void MimicWorker::sendPicture(std::uint32_t request) {
     const Surface frame = surface();
     std::string payload;
     putU32(payload, request);
+    putU32(payload, static_cast<std::uint32_t>(m_cycle));
     if (std::optional<std::string> png =
             encodeRect(frame, PixelRect{0, 0, frame.width, frame.height}, kUpdatePngSettings))
         payload += *png;

@@ -10,7 +10,7 @@
 #include "BrowserInput.h"
 #include "FrameShadow.h"
 #include "MimicTools.h"
-#include "ValueSourceChoice.h"
+#include "ServerOptions.h"
 #include "WorkerChannel.h"
 
 #include "ChainHost.h"
@@ -28,17 +28,6 @@
 #include <string_view>
 
 namespace webmimic {
-
-struct WorkerOptions {
-    std::filesystem::path database;
-    std::string mimic;
-    int fd = -1;           // the socket to the host
-    int intervalMs = 1000; // one poll cycle every interval
-    ValueSourceChoice values;
-};
-
-// The options of "webmimic worker ...", or nothing with the reason in problem.
-std::optional<WorkerOptions> parseWorkerOptions(std::span<const std::string_view> args, std::string& problem);
 
 class MimicWorker {
 public:

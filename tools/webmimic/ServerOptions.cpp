@@ -7,10 +7,18 @@
 namespace webmimic {
 namespace {
 
-bool parseSeconds(std::string_view text, long low, long high, std::chrono::seconds& out) {
-    long value = 0;
+bool parseInt(std::string_view text, int low, int high, int& out) {
+    int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSeconds(std::string_view text, int low, int high, std::chrono::seconds& out) {
+    int value = 0;
+    if (!parseInt(text, low, high, value))
         return false;
     out = std::chrono::seconds(value);
     return true;
@@ -83,11 +91,8 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string_view
             if (!parseListen(value, options.host, options.port))
                 return fail("--listen needs ADDRESS:PORT, such as 127.0.0.1:8080");
         } else if (arg == "--interval") {
-            int ms = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
-            if (ec != std::errc() || end != value.data() + value.size() || ms < 10 || ms > 3600000)
+            if (!parseInt(value, 10, 3600000, options.intervalMs))
                 return fail("--interval needs 10..3600000 milliseconds");
-            options.intervalMs = ms;
         } else if (arg == "--tls-cert")
             options.tlsCert = std::string(value);
         else if (arg == "--tls-key")
@@ -166,6 +171,39 @@ std::optional<UserCommand> parseUserCommand(std::span<const std::string_view> ar
     if (command.kind != UserCommand::Kind::Add && roleGiven)
         return fail("--role goes with add only");
     return command;
+}
+
+std::optional<WorkerOptions> parseWorkerOptions(std::span<const std::string_view> args,
+                                                std::string& problem) {
+    WorkerOptions options;
+    std::optional<ValueSourceChoice> values;
+    for (std::size_t i = 0; i < args.size() && problem.empty();) {
+        const std::string_view arg = args[i];
+        if (takeValueSourceOption(args, i, values, problem))
+            continue;
+        if (i + 1 >= args.size()) {
+            problem = "unknown worker option " + std::string(arg);
+            break;
+        }
+        const std::string_view value = args[i + 1];
+        if (arg == "--db")
+            options.database = std::string(value);
+        else if (arg == "--mimic")
+            options.mimic = std::string(value);
+        else if (arg == "--fd" && !parseInt(value, 0, 1 << 20, options.fd))
+            problem = "--fd needs a descriptor";
+        else if (arg == "--interval" && !parseInt(value, 10, 3600000, options.intervalMs))
+            problem = "--interval needs 10..3600000 milliseconds";
+        else if (arg != "--db" && arg != "--mimic" && arg != "--fd" && arg != "--interval")
+            problem = "unknown worker option " + std::string(arg);
+        i += 2;
+    }
+    if (problem.empty() && (options.database.empty() || options.mimic.empty() || options.fd < 0))
+        problem = "a worker needs --db, --mimic and --fd";
+    if (!problem.empty())
+        return std::nullopt;
+    options.values = values.value_or(ValueSourceChoice{});
+    return options;
 }
 
 } // namespace webmimic

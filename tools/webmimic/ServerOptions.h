@@ -1,4 +1,4 @@
-// The web host's command line: the server, and the account commands.
+// The web host's command lines: the server, the account commands and the workers.
 #pragma once
 
 #include "Accounts.h"
@@ -66,5 +66,17 @@ struct UserCommand {
 
 // "user add|remove|list ..." after "user"; nothing after writing the problem to err.
 std::optional<UserCommand> parseUserCommand(std::span<const std::string_view> args, std::ostream& err);
+
+struct WorkerOptions {
+    std::filesystem::path database;
+    std::string mimic;
+    int fd = -1;           // the socket to the host
+    int intervalMs = 1000; // one poll cycle every interval
+    ValueSourceChoice values;
+};
+
+// The options of "webmimic worker ..." (the server starts its workers so), or nothing with the reason in
+// problem.
+std::optional<WorkerOptions> parseWorkerOptions(std::span<const std::string_view> args, std::string& problem);
 
 } // namespace webmimic

@@ -298,7 +298,7 @@ private:
 
     void act(SendPicture picture, http::request<http::string_body>&) {
         m_server.pool.picture(picture.mimic, [self = this->shared_from_this()](WorkerAnswer answer) {
-            self->respond(answer.status == 200 ? Gate::png(std::move(answer.body))
+            self->respond(answer.status == 200 ? Gate::png(std::move(answer.body), answer.cycle)
                                                : Gate::json(answer.status, std::move(answer.body)));
         });
     }

@@ -22,7 +22,7 @@ enum class WireType : std::uint8_t {
     Frame = 12,       // u32 viewer, an update with the whole frame for that viewer
     Tools = 13,       // JSON {"t":"tools",...} for every viewer
     Answer = 14,      // u32 viewer, u32 request, JSON answer to an input
-    PictureData = 15, // u32 request, PNG bytes
+    PictureData = 15, // u32 request, u32 poll cycle, PNG bytes
     Failed = 16,      // the mimic cannot be shown: the reason as text
 };
 

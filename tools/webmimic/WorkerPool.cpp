@@ -252,12 +252,11 @@ private:
             break;
         }
         case WireType::PictureData:
-            if (const auto request = getU32(message.payload, 0)) {
-                std::string png = message.payload.substr(4);
-                if (png.empty())
-                    complete(*request, WorkerAnswer{503, "{\"error\":\"the frame could not be encoded\"}"});
-                else
-                    complete(*request, WorkerAnswer{200, std::move(png)});
+            if (const auto request = getU32(message.payload, 0); request && message.payload.size() > 8) {
+                const std::uint32_t cycle = getU32(message.payload, 4).value_or(0);
+                complete(*request, WorkerAnswer{200, message.payload.substr(8), cycle});
+            } else if (request) {
+                complete(*request, WorkerAnswer{503, "{\"error\":\"the frame could not be encoded\"}"});
             }
             break;
         default:

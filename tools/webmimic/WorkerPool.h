@@ -35,8 +35,9 @@ public:
 
 // What a worker answered a script's request.
 struct WorkerAnswer {
-    int status = 200; // 200, 400 (bad event), 503 (no worker), 504 (no answer in time)
-    std::string body; // PNG bytes or JSON
+    int status = 200;        // 200, 400 (bad event), 503 (no worker), 504 (no answer in time)
+    std::string body;        // PNG bytes or JSON
+    std::uint32_t cycle = 0; // a frame's: the poll cycle it shows
 };
 using AnswerHandler = std::function<void(WorkerAnswer)>;
 
