@@ -16,7 +16,7 @@
 #include "Gate.h"
 #include "ViewerLink.h"
 
-#include "text/CodePage.h"
+#include "CodePage.h"
 
 #include <cstdint>
 #include <string>
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const HttpResponse answer = gate.signedIn(*check, check->password.size() % 2 ? &account : nullptr);
         FUZZ_CHECK(answer.status == 303 || answer.status == 401);
     } else if (const auto* picture = std::get_if<SendPicture>(&decision)) {
-        FUZZ_CHECK(signedIn && catalog.find(text::utf8FromAnsi(picture->mimic)));
+        FUZZ_CHECK(signedIn && catalog.find(ri32db::Utf8FromCp1252(picture->mimic)));
     } else if (const auto* event = std::get_if<SendInput>(&decision)) {
         // Only operators with their token get here; the worker's size is checked next, as the server does.
         FUZZ_CHECK(session == &op && request.csrf == op.csrf);

@@ -67,20 +67,21 @@ const Sample& sample() {
         std::vector<std::string> errors, warnings;
         if (!host->open(mimic::symbolDirectory("samples/plant/ri32.sqlite", {}), errors, warnings))
             std::abort();
-        auto values = webmimic::makeValueSource(webmimic::ValueSourceChoice{}, stored);
+        auto values = webmimic::makeValueSource(webmimic::ValueSourceChoice{}, stored, {}, errors);
         std::ostringstream quiet;
-        mimic::PollLoop loop(host->head(), *values, mimic::PollReport{}, quiet);
+        mimic::PollLoop loop(host->head(), stored, *values, mimic::PollReport{}, quiet);
         host->repaintAll();
         std::vector<std::string> ignored;
         CRect invalid;
         for (int cycle = 1; cycle <= 5; ++cycle) {
             if (cycle == 5)
                 sample.before = pixelsOf(*host);
+            invalid = CRect();
             loop.run(
                 cycle,
                 [&](const CRect& area) {
                     host->repaint(area);
-                    invalid = area;
+                    invalid = invalid.IsRectEmpty() ? area : (invalid | area);
                 },
                 ignored);
         }

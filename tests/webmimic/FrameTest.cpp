@@ -154,7 +154,7 @@ protected:
 };
 
 TEST_F(SampleMimic, ToolsAreTheLibrarysWithTheirLinks) {
-    const std::vector<MimicTool> tools = readTools(m_host->head(), m_host->window().wnd().GetSafeHwnd());
+    const std::vector<MimicTool> tools = readTools(m_host->head());
     ASSERT_EQ(tools.size(), m_mimic.parmViews.size());
     int links = 0;
     for (const MimicTool& tool : tools) {

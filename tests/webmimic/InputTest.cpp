@@ -141,7 +141,8 @@ TEST(ServerOptions, LoopbackByDefaultTlsElsewhere) {
     EXPECT_TRUE(parse({"--db", "d", "--users", "u", "--simulate", "--listen", "[::1]:0"}));
     EXPECT_FALSE(parse({"--db", "d", "--users", "u", "--simulate", "--tls-cert", "c"}));
     EXPECT_FALSE(parse({"--db", "d", "--users", "u"}));
-    EXPECT_FALSE(parse({"--db", "d", "--users", "u", "--modbus"}));
+    EXPECT_TRUE(parse({"--db", "d", "--users", "u", "--modbus"}));
+    EXPECT_FALSE(parse({"--db", "d", "--users", "u", "--simulate", "--modbus"}));
     EXPECT_FALSE(parse({"--db", "d", "--users", "u", "--simulate", "--listen", "127.0.0.1:99999"}));
     for (const char* host : {"127.0.0.1", "127.200.0.9", "::1", "localhost"})
         EXPECT_TRUE(isLoopback(host)) << host;

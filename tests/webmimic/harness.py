@@ -25,12 +25,19 @@ def arguments():
     parser.add_argument('--webmimic', required=True)
     parser.add_argument('--mimic', required=True, help='the renderer')
     parser.add_argument('--build', required=True, help='the build directory with samples/')
+    parser.add_argument('--plantsim', default='', help='the Modbus peer of the sample plant')
     known, rest = parser.parse_known_args()
     sys.argv[1:] = rest
     return known
 
 
 PROGRAMS = None
+
+
+def plantsim():
+    """The plantsim program, when the build has one."""
+    return PROGRAMS.plantsim if os.access(PROGRAMS.plantsim, os.X_OK) else ''
+
 OPERATOR = ('otto', 'operator-secret-1')
 VIEWER = ('vera', 'viewer-secret-1')
 
@@ -60,15 +67,15 @@ def add_user(users, name, password, role):
 class Server:
     """webmimic on the sample plant, on 127.0.0.1 and a free port, stopped by stop() (or the with block)."""
 
-    def __init__(self, *extra, users=None, interval=1000, tls=None):
+    def __init__(self, *extra, users=None, interval=1000, tls=None, database=None, values=('--simulate',)):
         self.directory = tempfile.mkdtemp(prefix='webmimic-test-')
         self.users = users or os.path.join(self.directory, 'users')
         if users is None:
             add_user(self.users, *OPERATOR, 'operator')
             add_user(self.users, *VIEWER, 'viewer')
         build = PROGRAMS.build
-        command = [PROGRAMS.webmimic, '--db', os.path.join(build, 'samples/plant/ri32.sqlite'), '--users',
-                   self.users, '--listen', '127.0.0.1:0', '--simulate', '--interval', str(interval)]
+        command = [PROGRAMS.webmimic, '--db', database or os.path.join(build, 'samples/plant/ri32.sqlite'), '--users',
+                   self.users, '--listen', '127.0.0.1:0', *values, '--interval', str(interval)]
         self.tls = tls
         if tls:
             command += ['--tls-cert', tls[0], '--tls-key', tls[1]]
@@ -227,13 +234,16 @@ def png_rgb(data):
     return width, height, rows
 
 
-def render_reference(cycles, mimic='Plant'):
-    """The renderer's PNG bytes of the mimic after that many poll cycles of the simulation (seed 1)."""
+def render_reference(cycles, mimic='Plant', database='samples/plant/ri32.sqlite', modbus=False):
+    """The renderer's PNG bytes of the mimic after that many poll cycles of the simulation (seed 1), or
+    of the field bus."""
     out = tempfile.mkdtemp(prefix='webmimic-reference-')
     try:
         build = PROGRAMS.build
-        command = [PROGRAMS.mimic, '--db', 'samples/plant/ri32.sqlite', '--mimic', mimic, '--out', out]
-        if cycles > 0:
+        command = [PROGRAMS.mimic, '--db', database, '--mimic', mimic, '--out', out]
+        if modbus:
+            command += ['--modbus', '--cycles', str(cycles)]
+        elif cycles > 0:
             command += ['--simulate', str(cycles)]
         result = subprocess.run(command, cwd=build, env=dict(os.environ, WINDIR=os.path.join(build, 'samples/plant')),
                                 capture_output=True, text=True, timeout=120)

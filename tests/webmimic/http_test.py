@@ -5,7 +5,9 @@ listen on 127.0.0.1 on a free port and are stopped by the tests."""
 
 import json
 import os
+import shutil
 import socket
+import sqlite3
 import ssl
 import subprocess
 import tempfile
@@ -201,6 +203,38 @@ class SessionEndTest(unittest.TestCase):
             self.assertEqual(websocket_status(server, '/ws/Plant', {'Cookie': idle}), 401)
             time.sleep(1.5)
             self.assertEqual(server.request('GET', '/api/mimics', headers={'Cookie': busy})[0], 401)
+
+class ModbusTest(unittest.TestCase):
+    def test_values_over_the_field_bus_as_the_renderer_reads_them(self):
+        if not harness.plantsim():
+            self.skipTest('plantsim, the Modbus peer of the sample plant, is not built')
+        build = harness.PROGRAMS.build
+        plantsim = subprocess.Popen([harness.PROGRAMS.plantsim, '--db', os.path.join(build, 'samples/plant/ri32.sqlite'),
+                                     '--listen', '127.0.0.1:0', '--cycle', '4'], stdout=subprocess.PIPE, text=True)
+        directory = tempfile.mkdtemp(prefix='webmimic-modbus-')
+        try:
+            line = plantsim.stdout.readline()
+            self.assertIn('127.0.0.1:', line)
+            database = os.path.join(directory, 'plant.sqlite')
+            shutil.copyfile(os.path.join(build, 'samples/plant/ri32.sqlite'), database)
+            with sqlite3.connect(database) as db:
+                db.execute('UPDATE MBDEVICE SET port = ?', (line.strip().rsplit(':', 1)[1],))
+            with harness.Server(database=database, values=('--modbus',), interval=300) as server:
+                cookie = server.sign_in(VIEWER)
+                def frame():
+                    status, headers, body = server.request('GET', '/mimic/Plant.png', headers={'Cookie': cookie})
+                    return body if status == 200 and int(headers['X-Mimic-Cycle']) >= 2 else None
+                served = wait_for('two poll cycles over the field bus', frame, timeout=60, step=0.3)
+            # Plantsim holds one cycle, so every poll answers alike: the renderer's frame after one poll.
+            reference = harness.render_reference(1, database=database, modbus=True)
+            self.assertEqual(harness.png_rgb(served), harness.png_rgb(reference))
+            self.assertNotEqual(harness.png_rgb(served), harness.png_rgb(harness.render_reference(0)))
+        finally:
+            plantsim.terminate()
+            plantsim.wait(10)
+            plantsim.stdout.close()
+            shutil.rmtree(directory, ignore_errors=True)
+
 
 class TlsTest(unittest.TestCase):
     def test_https_with_secure_cookie_and_no_plain_http(self):

@@ -3,7 +3,7 @@
 #include "Assets.h"
 #include "JsonText.h"
 
-#include "text/CodePage.h"
+#include "CodePage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -254,7 +254,7 @@ Decision Gate::decideWithSession(const HttpRequest& request, std::string_view pa
             return methodNotAllowed("GET");
         nlohmann::json names = nlohmann::json::array();
         for (const std::string& name : m_catalog.names())
-            names.push_back(text::utf8FromAnsi(name));
+            names.push_back(ri32db::Utf8FromCp1252(name));
         return json(200, jsonText(names));
     }
     if (const auto file = lastSegment(path, "/assets/")) {

@@ -2,7 +2,7 @@
 
 #include "MimicTables.h"
 
-#include "text/CodePage.h"
+#include "CodePage.h"
 
 #include <iostream>
 
@@ -14,9 +14,12 @@ constexpr auto kFresh = std::chrono::seconds(2);
 } // namespace
 
 std::optional<std::string> MimicCatalog::find(std::string_view utf8Name) {
-    for (const std::string& name : names())
-        if (text::utf8FromAnsi(name) == utf8Name)
-            return name;
+    const ri32db::Cp1252Conversion name = ri32db::Cp1252FromUtf8(utf8Name);
+    if (!name.ok())
+        return std::nullopt;
+    for (const std::string& known : names())
+        if (known == name.text)
+            return known;
     return std::nullopt;
 }
 

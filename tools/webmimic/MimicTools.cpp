@@ -1,9 +1,10 @@
 #include "MimicTools.h"
 
+#include "ChainTools.h"
 #include "JsonText.h"
 #include "PollLoop.h"
 
-#include "text/CodePage.h"
+#include "CodePage.h"
 
 #include <platform/ToolTip.h>
 
@@ -37,13 +38,13 @@ std::vector<LinkedView> linkedViews(CDerOdeect& head) {
         CString target;
         const unsigned short ref = head.GetMimicRef(key, target);
         if (ref != 0 && ref != 0xFFFF && !target.IsEmpty())
-            views.push_back({key, toolText(key), text::utf8FromAnsi(static_cast<const char*>(target))});
+            views.push_back({key, toolText(key), ri32db::Utf8FromCp1252(static_cast<const char*>(target))});
     }
     return views;
 }
 
 // A parameter view's tool lies at its position, with the text of its controller and mimic.
-std::string linkOf(const std::vector<LinkedView>& views, const RECT& rect, const std::string& text) {
+std::string linkOf(const std::vector<LinkedView>& views, const CRect& rect, const std::string& text) {
     for (const LinkedView& view : views)
         if (view.key.nPosX == rect.left && view.key.nPosY == rect.top && view.text == text)
             return view.link;
@@ -52,28 +53,13 @@ std::string linkOf(const std::vector<LinkedView>& views, const RECT& rect, const
 
 } // namespace
 
-bool MimicTool::operator==(const MimicTool& other) const {
-    return std::memcmp(&rect, &other.rect, sizeof rect) == 0 && text == other.text && link == other.link;
-}
-
-std::vector<MimicTool> readTools(CDerOdeect& head, HWND window) {
+std::vector<MimicTool> readTools(CDerOdeect& head) {
     std::vector<MimicTool> tools;
-    if (!CDerOdeect::m_pToolTip)
-        return tools;
-    const HWND tip = CDerOdeect::m_pToolTip->GetSafeHwnd();
     const std::vector<LinkedView> views = linkedViews(head);
-    for (int id = 1; id <= CDerOdeect::m_iToolTipCount; ++id) {
-        char text[kToolTipClassicTextLimit + 1] = {};
-        TOOLINFO info{};
-        info.cbSize = sizeof info;
-        info.hwnd = window;
-        info.uId = static_cast<UINT_PTR>(id);
-        info.lpszText = text;
-        if (!::SendMessage(tip, TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&info)))
-            continue;
-        const std::string ansi = field(text, sizeof text);
-        tools.push_back({info.rect, text::utf8FromAnsi(ansi), linkOf(views, info.rect, ansi)});
-    }
+    for (const mimic::ChainTool& tool : mimic::chainTools())
+        if (tool.present)
+            tools.push_back(
+                {tool.rect, ri32db::Utf8FromCp1252(tool.text), linkOf(views, tool.rect, tool.text)});
     return tools;
 }
 

@@ -13,10 +13,10 @@
 namespace webmimic {
 
 struct MimicTool {
-    RECT rect{};
+    CRect rect;
     std::string text; // UTF-8
     std::string link; // UTF-8 name of the linked mimic; empty for none
-    bool operator==(const MimicTool& other) const;
+    bool operator==(const MimicTool&) const = default;
 };
 
 struct ToolDelays {
@@ -25,8 +25,8 @@ struct ToolDelays {
     int reshow = 0;
 };
 
-// The tools of the chain's parameter views on the host window.
-std::vector<MimicTool> readTools(CDerOdeect& head, HWND window);
+// The tools of the chain's parameter views (ChainTools.h), with their links.
+std::vector<MimicTool> readTools(CDerOdeect& head);
 ToolDelays readDelays();
 
 // {"t":"tools","tools":[{"x":..,"y":..,"w":..,"h":..,"text":"..","link":".."},...]}

@@ -3,9 +3,10 @@
 #include "JsonText.h"
 #include "MimicTables.h"
 #include "MouseActions.h"
+#include "Pictures.h"
 #include "Script.h"
 
-#include "text/CodePage.h"
+#include "CodePage.h"
 
 #include <platform/Messages.h>
 #include <platform/Window.h>
@@ -23,6 +24,8 @@ namespace {
 // A drag whose page sends nothing for this long is cancelled (the page went without a word).
 constexpr auto kDragIdle = std::chrono::seconds(10);
 constexpr int kDragPollMs = 200;
+// How often a cycle whose values are still being read looks again.
+constexpr int kAnswerPollMs = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -70,23 +73,35 @@ std::string MimicWorker::open() {
     setenv("RI32_DATABASE", database.c_str(), 1);
     mimic::TableRead table = mimic::readMimic(m_options.database, m_options.mimic);
     if (!table.mimic)
-        return "cannot show mimic \"" + text::utf8FromAnsi(m_options.mimic) + "\": " + joined(table.errors);
+        return "cannot show mimic \"" + ri32db::PrintableFromCp1252(m_options.mimic) +
+               "\": " + joined(table.errors);
     m_mimic = std::move(*table.mimic);
     m_host = std::make_unique<mimic::ChainHost>(m_mimic);
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    const bool opened = m_host->open(mimic::symbolDirectory(m_options.database, {}), errors, warnings);
+    // A picture that does not load is left out, as the live host leaves it out, and said in the log.
+    bool withBackground = true;
+    for (const mimic::MissingPicture& problem : mimic::missingPictures(m_mimic)) {
+        warnings.push_back(problem.message);
+        withBackground = withBackground && !problem.background;
+    }
+    const bool opened =
+        m_host->open(mimic::symbolDirectory(m_options.database, {}), errors, warnings, withBackground);
     for (const std::string& warning : warnings)
-        std::cerr << "webmimic: " << m_mimic.name << ": warning: " << warning << "\n";
+        std::cerr << "webmimic: " << ri32db::PrintableFromCp1252(m_mimic.name) << ": warning: " << warning
+                  << "\n";
     if (!opened)
-        return text::utf8FromAnsi(joined(errors));
+        return joined(errors);
     if (!surface().pixels)
         return "the mimic window has no 32-bit pixels to send";
-    m_values = makeValueSource(m_options.values, m_mimic);
-    m_poll = std::make_unique<mimic::PollLoop>(m_host->head(), *m_values, mimic::PollReport{}, m_noReport);
+    m_values = makeValueSource(m_options.values, m_mimic, m_options.database, errors);
+    if (!m_values)
+        return "cannot poll the field bus: " + joined(errors);
+    m_poll = std::make_unique<mimic::PollLoop>(m_host->head(), m_mimic, *m_values, mimic::PollReport{},
+                                               m_noReport);
     m_host->repaintAll();
     m_shadow.reset(surface());
-    m_tools = readTools(m_host->head(), m_host->window().wnd().GetSafeHwnd());
+    m_tools = readTools(m_host->head());
     m_nextCycle = Clock::now() + std::chrono::milliseconds(m_options.intervalMs);
     return "";
 }
@@ -95,7 +110,7 @@ std::string MimicWorker::readyJson() {
     const ToolDelays delays = readDelays();
     nlohmann::json hello{
         {"t", "hello"},
-        {"mimic", text::utf8FromAnsi(m_mimic.name)},
+        {"mimic", ri32db::Utf8FromCp1252(m_mimic.name)},
         {"width", m_host->window().width()},
         {"height", m_host->window().height()},
         {"cycle", m_cycle},
@@ -107,36 +122,43 @@ std::string MimicWorker::readyJson() {
 void MimicWorker::serve() {
     const auto interval = std::chrono::milliseconds(m_options.intervalMs);
     while (!m_channel.closed()) {
-        Clock::time_point now = Clock::now();
-        if (now >= m_nextCycle) {
-            runCycle();
+        const Clock::time_point now = Clock::now();
+        if (!m_cycleBegun && now >= m_nextCycle) {
+            // The source reads while the worker goes on serving; the values are taken once in.
+            m_poll->begin(++m_cycle);
+            m_cycleBegun = true;
             m_nextCycle += interval;
-            now = Clock::now();
             if (m_nextCycle <= now) // cycles that could not run in time are left out
                 m_nextCycle = now + interval;
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_nextCycle - now).count();
+        if (m_cycleBegun && m_poll->ready()) {
+            m_cycleBegun = false;
+            finishCycle();
+        }
+        const long long wait =
+            m_cycleBegun ? kAnswerPollMs
+                         : std::chrono::ceil<std::chrono::milliseconds>(m_nextCycle - Clock::now()).count();
         if (std::optional<WireMessage> message =
                 m_channel.receive(static_cast<int>(std::max<long long>(wait, 0))))
             handle(*message);
     }
 }
 
-void MimicWorker::runCycle() {
-    ++m_cycle;
+void MimicWorker::finishCycle() {
     std::vector<std::string> warnings;
     CRect painted;
-    m_poll->run(
-        m_cycle,
+    m_poll->finish(
         [&](const CRect& area) {
-            m_pollEnd = monotonicMicros();
+            if (painted.IsRectEmpty())
+                m_pollEnd = monotonicMicros();
             m_host->repaint(area);
-            painted = area;
+            painted = painted.IsRectEmpty() ? area : (painted | area);
         },
         warnings);
     for (const std::string& warning : warnings)
         if (m_warningsShown.insert(warning).second)
-            std::cerr << "webmimic: " << m_mimic.name << ": warning: " << warning << "\n";
+            std::cerr << "webmimic: " << ri32db::PrintableFromCp1252(m_mimic.name) << ": warning: " << warning
+                      << "\n";
     if (!painted.IsRectEmpty())
         sendChanges(painted);
 }
@@ -189,7 +211,7 @@ void MimicWorker::sendPicture(std::uint32_t request) {
 }
 
 void MimicWorker::sendTools(bool always) {
-    std::vector<MimicTool> tools = readTools(m_host->head(), m_host->window().wnd().GetSafeHwnd());
+    std::vector<MimicTool> tools = readTools(m_host->head());
     if (!always && tools == m_tools)
         return;
     m_tools = std::move(tools);

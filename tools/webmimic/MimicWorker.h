@@ -61,7 +61,7 @@ private:
     bool handleDuringDrag(const WireMessage& message);
     void cancelDrag();
 
-    void runCycle();
+    void finishCycle();
     Surface surface() const;
     // Sends what changed inside area to every viewer; false when nothing did.
     bool sendChanges(const CRect& area);
@@ -82,6 +82,7 @@ private:
     std::vector<MimicTool> m_tools;
     std::uint32_t m_sequence = 0;
     int m_cycle = 0;
+    bool m_cycleBegun = false; // its values are being read
     std::uint64_t m_pollEnd = 0;
     TimePoint m_nextCycle;
     std::optional<Drag> m_drag;

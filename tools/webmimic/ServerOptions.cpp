@@ -112,7 +112,7 @@ std::optional<ServerOptions> parseServerOptions(std::span<const std::string_view
     if (options.database.empty() || options.users.empty())
         return fail("--db and --users are needed");
     if (!values)
-        return fail("choose where the values come from: --simulate");
+        return fail("choose where the values come from: --simulate or --modbus");
     options.values = *values;
     if (options.tlsCert.empty() != options.tlsKey.empty())
         return fail("--tls-cert and --tls-key go together");

@@ -15,7 +15,7 @@
 namespace webmimic {
 
 inline constexpr char kUsage[] =
-    "usage: webmimic --db FILE --users FILE [--listen ADDRESS:PORT] [--simulate [--seed S] | --modbus]\n"
+    "usage: webmimic --db FILE --users FILE [--listen ADDRESS:PORT] (--simulate [--seed S] | --modbus)\n"
     "                [--interval MS] [--tls-cert FILE --tls-key FILE] [--insecure-http]\n"
     "                [--session-idle S] [--session-max S] [--worker-linger S]\n"
     "       webmimic user add --users FILE NAME --role viewer|operator   (the password from standard input)\n"
@@ -26,6 +26,7 @@ inline constexpr char kUsage[] =
     "  --listen ADDRESS:PORT where browsers connect (default 127.0.0.1:8080; port 0: any free port);\n"
     "                        an address off this machine needs TLS or --insecure-http\n"
     "  --simulate            values from the plant simulation, for as long as the server runs (seed S)\n"
+    "  --modbus              values read over Modbus from the controllers of the database's MBDEVICE map\n"
     "  --interval MS         one poll cycle every MS milliseconds (default 1000)\n"
     "  --tls-cert, --tls-key the certificate chain and its key (PEM): the server speaks HTTPS\n"
     "  --insecure-http       serve plain HTTP off this machine all the same (passwords cross in the clear)\n"
