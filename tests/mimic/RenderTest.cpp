@@ -41,6 +41,15 @@ constexpr COLORREF kSelectionTint = 0xFFCDCD;
 constexpr char kSampleDatabase[] = "samples/plant/ri32.sqlite";
 constexpr char kSampleLayout[] = "samples/pictures/plant-layout.bmp";
 
+// The path the renderer tries for the sample's picture NAME, as its messages give it: the sample's
+// picture directory is absolute where the build directory's path is short enough, else relative.
+std::string sampleTried(const std::string& name) {
+    std::string path = SAMPLE_PICTURE_DIR + name;
+    if (SAMPLE_PICTURE_DIR[0] != '/')
+        path += " (relative to the working directory " + fs::current_path().string() + ")";
+    return path;
+}
+
 struct Frame {
     int width = 0;
     int height = 0;
@@ -298,17 +307,24 @@ TEST_F(SampleTest, SaveLayoutKeepsTheScriptsDragsForTheNextRender) {
     EXPECT_EQ(darkPixels(*frame, CRect(74, 292, 200, 320)), 0) << "nothing left at the old place";
 }
 
-// The sample's settings give the picture directory absolute: the sample renders with its pictures from
-// any working directory.
-TEST_F(SampleTest, TheSampleFindsItsPicturesFromAnyWorkingDirectory) {
+// From another working directory the sample renders with its pictures where its picture directory is
+// absolute; a relative one is reported with the working directory it was read against.
+TEST_F(SampleTest, FromAnotherWorkingDirectoryThePicturesAreFoundOrTheDirectoryIsNamed) {
     ScratchDir elsewhere;
     mimic::Options options = sampleOptions("Pack");
     options.database = fs::absolute(kSampleDatabase);
     fs::current_path(elsewhere.path());
     std::ostringstream report;
     const mimic::Outcome outcome = mimic::render(options, report);
-    ASSERT_TRUE(outcome.ok) << outcome.errors.front();
-    EXPECT_TRUE(outcome.warnings.empty()) << outcome.warnings.front();
+    if (SAMPLE_PICTURE_DIR[0] == '/') {
+        ASSERT_TRUE(outcome.ok) << outcome.errors.front();
+        EXPECT_TRUE(outcome.warnings.empty()) << outcome.warnings.front();
+    } else {
+        ASSERT_FALSE(outcome.ok);
+        EXPECT_NE(outcome.errors.front().find("from " + sampleTried("plant-layout.bmp") + ": "),
+                  std::string::npos)
+            << outcome.errors.front();
+    }
 }
 
 // A mimic stored 0 x 0 gets the size its views have once laid out: a text view's line is measured when
@@ -423,8 +439,8 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
         {"missing background",
          {"--db", good.string(), "--mimic", "Bare"},
          1,
-         "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from " SAMPLE_PICTURE_DIR
-         "nothere.bmp: "},
+         "MIMIC row 1 (Bare): background: cannot load the picture nothere.bmp from " +
+             sampleTried("nothere.bmp") + ": "},
         {"mimic name with a path",
          {"--db", good.string(), "--mimic", "Sub/Plan"},
          1,
@@ -467,7 +483,8 @@ TEST_F(SampleTest, BadInputEndsWithAReasonAndWithoutAPicture) {
                  scratch.file("stderr.txt"));
     EXPECT_EQ(allowed.status, 0) << allowed.errors;
     EXPECT_NE(allowed.errors.find("mimic: warning: MIMIC row 1 (Bare): background: cannot load the picture "
-                                  "nothere.bmp from " SAMPLE_PICTURE_DIR "nothere.bmp"),
+                                  "nothere.bmp from " +
+                                  sampleTried("nothere.bmp") + ": "),
               std::string::npos)
         << allowed.errors;
     EXPECT_EQ(namesIn(out.path()), std::vector<std::string>{"Bare.png"});
