@@ -405,7 +405,8 @@ TEST_F(LiveMimic, EditModeSavesTheLayoutForTheNextStartAndRevertUndoesTheSave) {
 }
 
 // Drags stay while another mimic is shown; a save after another program changed the mimic is refused
-// and says so; a picture that does not load is named in the status line with the path tried.
+// and says so; a picture that does not load is named in the status line with the path tried (and
+// the working directory a relative one was read against).
 TEST_F(LiveMimic, DragsOutliveAMimicChangeAndASaveAfterAnotherWriterIsRefused) {
     const ScratchDatabase database;
     ASSERT_EQ(database.exec("UPDATE MIMIC SET background = 'nothere.bmp' WHERE name = 'Pack'"), "");
@@ -431,7 +432,14 @@ TEST_F(LiveMimic, DragsOutliveAMimicChangeAndASaveAfterAnotherWriterIsRefused) {
                           "click", "--repeat", "2", "--delay", "80", "1"}),
               "");
     ASSERT_TRUE(s->waitFor("mimic Pack")) << s->log();
-    EXPECT_TRUE(statusComes(*s, "cannot load the picture " SAMPLE_PICTURE_DIR "nothere.bmp")) << statusOf(*s);
+    // The host runs in the build directory, against which a relative picture directory is read.
+    const std::string against = SAMPLE_PICTURE_DIR[0] == '/'
+                                    ? ""
+                                    : "relative to the working directory " +
+                                          std::filesystem::canonical(DERODE_BINARY_DIR).string() + "; ";
+    EXPECT_TRUE(statusComes(*s, "cannot load the picture " SAMPLE_PICTURE_DIR "nothere.bmp (" + against +
+                                    "see the log)"))
+        << statusOf(*s);
     EXPECT_TRUE(statusComes(*s, "| unsaved changes in Plant")) << statusOf(*s);
     ASSERT_EQ(s->pointAt(2, 2), "");
     ASSERT_EQ(s->xdotool({"key", "BackSpace"}), "");

@@ -71,6 +71,7 @@ TEST_F(PicturesTest, EveryMissingPictureOfAMimicIsNamedWithItsRow) {
     ASSERT_EQ(missing.size(), 2u);
     EXPECT_TRUE(missing[0].background);
     EXPECT_EQ(missing[0].path, "pics/plan.bmp");
+    EXPECT_EQ(missing[0].workingDirectory, fs::current_path().string());
     EXPECT_EQ(missing[0].message.rfind("MIMIC row 2 (M): background: cannot load the picture plan.bmp from "
                                        "pics/plan.bmp (relative to the working directory ",
                                        0),

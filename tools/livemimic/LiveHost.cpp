@@ -210,9 +210,14 @@ void LiveHost::reportPictures() {
     for (const mimic::MissingPicture& problem : m_missingPictures)
         std::cerr << "livemimic: " << problem.message << "\n";
     if (!m_missingPictures.empty()) {
+        const mimic::MissingPicture& first = m_missingPictures.front();
         const std::size_t more = m_missingPictures.size() - 1;
-        notice("cannot load the picture " + m_missingPictures.front().path +
-               (more ? " and " + std::to_string(more) + " more" : "") + " (see the log)");
+        notice("cannot load the picture " + first.path +
+               (more ? " and " + std::to_string(more) + " more" : "") +
+               (first.workingDirectory.empty()
+                    ? " ("
+                    : " (relative to the working directory " + first.workingDirectory + "; ") +
+               "see the log)");
     }
 }
 

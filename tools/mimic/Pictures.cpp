@@ -30,13 +30,18 @@ std::string settingsFileText() {
     return ri32db::PrintableUtf8((std::filesystem::path(windows) / kSettingsFile).string());
 }
 
+// The working directory a relative path is read against, printable; "" for an absolute path.
+std::string relativeTo(const std::string& path) {
+    if (path.empty() || path.front() == '/')
+        return "";
+    std::error_code ec;
+    return ri32db::PrintableUtf8(std::filesystem::current_path(ec).string());
+}
+
 std::string whereTried(const std::string& path) {
     std::string text = ri32db::PrintableFromCp1252(path);
-    if (!path.empty() && path.front() != '/') {
-        std::error_code ec;
-        text += " (relative to the working directory " +
-                ri32db::PrintableUtf8(std::filesystem::current_path(ec).string()) + ")";
-    }
+    if (const std::string directory = relativeTo(path); !directory.empty())
+        text += " (relative to the working directory " + directory + ")";
     if (settingIsMissing())
         text += "; QOApplPicDir is not set in " + settingsFileText() + ", so the library's default " +
                 std::string(kLibraryDefault) + " is taken";
@@ -71,9 +76,11 @@ std::string pictureProblem(const std::string& name) {
 std::vector<MissingPicture> missingPictures(const Mimic& mimic) {
     std::vector<MissingPicture> problems;
     const auto check = [&](const std::string& name, const std::string& where, bool background) {
-        if (std::string problem = pictureProblem(name); !problem.empty())
+        if (std::string problem = pictureProblem(name); !problem.empty()) {
+            const std::string path = pictureDirectory() + name;
             problems.push_back(
-                {where + ": " + problem, ri32db::PrintableFromCp1252(pictureDirectory() + name), background});
+                {where + ": " + problem, ri32db::PrintableFromCp1252(path), relativeTo(path), background});
+        }
     };
     if (!mimic.background.empty())
         check(mimic.background,

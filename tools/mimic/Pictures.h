@@ -20,8 +20,9 @@ std::string pictureDirectory();
 std::string pictureProblem(const std::string& name);
 
 struct MissingPicture {
-    std::string message; // the row, the column and the reason with the path tried
-    std::string path;    // the path tried, printable
+    std::string message;          // the row, the column and the reason with the path tried
+    std::string path;             // the path tried, printable
+    std::string workingDirectory; // what a relative path was read against, printable; "" when absolute
     bool background = false;
 };
 // Every picture of the mimic that does not load: the background and the picture views'.
