@@ -4,7 +4,8 @@
 # built-in plant simulation once a second; with --modbus it polls the sample's controllers over Modbus
 # TCP from plantsim, started on a free loopback port and stopped with the window. Needs an X display
 # (DISPLAY). Arguments are handed to livemimic (scripts/live.sh --help lists them and the keys); 's'
-# saves the view into out/.
+# saves the view into out/. livemimic runs in the build directory, against which the sample's picture
+# directory may be relative, so relative paths among the arguments are read from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,9 +22,10 @@ for arg in "$@"; do
 done
 # livemimic finds the sample's settings beside its database by itself.
 if [ "$modbus" -eq 0 ]; then
-    exec "$build/tools/livemimic/livemimic" --mimic Plant --out "$out" "$@"
+    cd "$build"
+    exec tools/livemimic/livemimic --mimic Plant --out "$out" "$@"
 fi
 . scripts/plantsim.sh
 trap stop_plantsim EXIT
 start_plantsim "$build"
-"$build/tools/livemimic/livemimic" --db "$build/samples/plant/ri32-modbus.sqlite" --mimic Plant --out "$out" "$@"
+(cd "$build" && tools/livemimic/livemimic --db samples/plant/ri32-modbus.sqlite --mimic Plant --out "$out" "$@")

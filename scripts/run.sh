@@ -17,7 +17,8 @@ echo "Showcase picture: $PWD/out/showcase.png"
 # The sample plant's mimics, drawn by the renderer through the library during eight poll cycles, the
 # values read over Modbus TCP from plantsim (the plant simulation served as Modbus devices) on a free
 # loopback port; plantsim is started afresh for each mimic, so that both see the plant's first cycles.
-# The sample's settings (VIZU.INI) are found through WINDIR. The sample's script of a drag and a click
+# The sample's settings (VIZU.INI) are found through WINDIR; the renderer runs in the build directory,
+# against which their picture directory may be relative. The sample's script of a drag and a click
 # gives one more Plant, on the built-in simulation.
 . scripts/plantsim.sh
 trap stop_plantsim EXIT
