@@ -1,5 +1,7 @@
 // The 8-bit picture's pixel work against memcpy of the same bytes, and loading large 8-bit and 24-bit
-// files through CDIB, through the layer's LoadImage and through stb_image, side by side.
+// files through CDIB, through the layer's LoadImage and through stb_image, side by side, with a plain
+// read of the 8-bit file into a block of its size as the floor of CDIB::Load (which keeps the file's
+// 8-bit block as it is).
 #include <DIB.h>
 
 #include <platform/GdiObjects.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -191,6 +194,25 @@ void BM_Load8_CDIB(benchmark::State& state) {
 void BM_Load8_LoadImage(benchmark::State& state) {
     LoadImageOf(state, 8);
 }
+// The floor: the file opened as CDIB::Load opens it and read whole into one block.
+void BM_Load8_PlainRead(benchmark::State& state) {
+    for (auto _ : state) {
+        CFile file;
+        if (!file.Open(LargeFile(8).c_str(), CFile::modeRead | CFile::shareDenyWrite)) {
+            state.SkipWithError("the file cannot be opened");
+            break;
+        }
+        const UINT nLength = static_cast<UINT>(file.GetLength());
+        std::unique_ptr<BYTE[]> block(new BYTE[nLength]);
+        if (file.Read(block.get(), nLength) != nLength) {
+            state.SkipWithError("short read");
+            break;
+        }
+        file.Close();
+        benchmark::DoNotOptimize(block.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide * 4);
+}
 void BM_Load8_Stb(benchmark::State& state) {
     LoadStb(state, 8);
 }
@@ -206,11 +228,12 @@ void BM_Load24_Stb(benchmark::State& state) {
 
 BENCHMARK(BM_MapColorsToPalette)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapColorsToPalette_Memcpy)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyBits)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBits)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyBits_Transparent)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyBits_Memcpy)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBits_Memcpy)->Arg(64)->Arg(640)->Arg(kSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load8_CDIB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load8_LoadImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load8_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load8_Stb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load24_CDIB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load24_LoadImage)->Unit(benchmark::kMillisecond);

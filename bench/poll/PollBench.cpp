@@ -1,8 +1,8 @@
-// One poll cycle of a mimic as a host runs it: UpdateZIZParameter for every parameter of the polling
-// list, then GetInvalidRect, for chains of 10, 100 and 1,000 controllers with 26 parameters each
-// (one parameter view of 26 symbol views per controller). Every update walks the chain to its
-// controller, so the cost per update grows with the chain's length; the floor beside it stores the
-// same values in a flat array.
+// One poll cycle of a mimic as a host runs it: GetZIZParamList for every controller, UpdateZIZParameter
+// for every parameter of the polling list, then GetInvalidRect, for chains of 100, 1,000 and 10,000
+// controllers with 26 parameters each (one parameter view of 26 symbol views per controller). The cost
+// per update should not grow with the chain's length; the floor beside it stores the same values in a
+// flat array. GetZIZParamList alone is timed as well: it should grow with the parameters it returns.
 #include <DerOde.h>
 
 #include <platform/Window.h>
@@ -61,36 +61,27 @@ DERODEECT SymbolView(const APPLKEY& key, int nParameter) {
     return obj;
 }
 
-// A mimic of nControllers controllers and the polling list it gives; built once per size.
-struct Mimic {
-    std::unique_ptr<CDerOdeect> pHead;
-    std::vector<KIVPARID> polled;
-};
-
-Mimic& MimicOf(int nControllers) {
-    static std::map<int, Mimic> mimics;
-    Mimic& mimic = mimics[nControllers];
-    if (mimic.pHead)
-        return mimic;
-    mimic.pHead = std::make_unique<CDerOdeect>(&MimicWindow());
+// A mimic of nControllers controllers; built once per size.
+CDerOdeect& MimicOf(int nControllers) {
+    static std::map<int, std::unique_ptr<CDerOdeect>> mimics;
+    std::unique_ptr<CDerOdeect>& pHead = mimics[nControllers];
+    if (pHead)
+        return *pHead;
+    pHead = std::make_unique<CDerOdeect>(&MimicWindow());
     for (int n = 0; n < nControllers; ++n) {
         APPLKEY key = ControllerKey(n);
-        mimic.pHead->Create(key);
+        pHead->Create(key);
         for (int i = 0; i < nParameters; ++i) {
             DERODEECT obj = SymbolView(key, i);
-            mimic.pHead->AddNewView(obj, key, 0, 0);
+            pHead->AddNewView(obj, key, 0, 0);
         }
     }
-    CZizParIdList list;
-    mimic.pHead->GetZIZParamList(list, 0, "255:255");
-    for (int i = 0; i < list.GetSize(); ++i)
-        mimic.polled.push_back(list.GetAt(i));
-    return mimic;
+    return *pHead;
 }
 
 // The values of one cycle: every parameter moves by a whole unit from one cycle to the next (all of
 // them are stored), or stays within the dead band (none is stored after the first cycle).
-float CycleValue(std::size_t nIndex, long long nCycle, bool bChanging) {
+float CycleValue(int nIndex, long long nCycle, bool bChanging) {
     const float fBase = static_cast<float>(nIndex % 97);
     return bChanging ? fBase + static_cast<float>(nCycle & 1)
                      : fBase + 0.01f * static_cast<float>(nCycle & 1);
@@ -104,16 +95,19 @@ void PerUpdateCounter(benchmark::State& state, std::size_t nUpdates) {
 }
 
 void PollCycle(benchmark::State& state, bool bChanging) {
-    Mimic& mimic = MimicOf(static_cast<int>(state.range(0)));
+    CDerOdeect& head = MimicOf(static_cast<int>(state.range(0)));
+    CZizParIdList list;
     long long nCycle = 0;
     for (auto _ : state) {
         ++nCycle;
-        for (std::size_t i = 0; i < mimic.polled.size(); ++i)
+        head.GetZIZParamList(list, 0, "255:255");
+        const int nSize = list.GetSize();
+        for (int i = 0; i < nSize; ++i)
             benchmark::DoNotOptimize(
-                mimic.pHead->UpdateZIZParameter(mimic.polled[i], CycleValue(i, nCycle, bChanging)));
-        benchmark::DoNotOptimize(mimic.pHead->GetInvalidRect());
+                head.UpdateZIZParameter(list.GetAt(i), CycleValue(i, nCycle, bChanging)));
+        benchmark::DoNotOptimize(head.GetInvalidRect());
     }
-    PerUpdateCounter(state, mimic.polled.size());
+    PerUpdateCounter(state, static_cast<std::size_t>(list.GetSize()));
 }
 
 void BM_PollCycleEveryValueChanges(benchmark::State& state) {
@@ -123,34 +117,49 @@ void BM_PollCycleInsideTheDeadBand(benchmark::State& state) {
     PollCycle(state, false);
 }
 
+// The polling list alone, refilled into the same host list as a host does every cycle.
+void BM_GetZIZParamList(benchmark::State& state) {
+    CDerOdeect& head = MimicOf(static_cast<int>(state.range(0)));
+    CZizParIdList list;
+    for (auto _ : state) {
+        head.GetZIZParamList(list, 0, "255:255");
+        benchmark::DoNotOptimize(list.GetSize());
+    }
+    state.counters["per_parameter"] =
+        benchmark::Counter(static_cast<double>(list.GetSize()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(list.GetSize());
+}
+
 // The floor: the same values stored into a flat array of cells.
 void BM_FlatArrayFloor(benchmark::State& state) {
-    const std::size_t nUpdates = static_cast<std::size_t>(state.range(0)) * nParameters;
-    std::vector<float> cells(nUpdates, -1e8f);
+    const int nUpdates = static_cast<int>(state.range(0)) * nParameters;
+    std::vector<float> cells(static_cast<std::size_t>(nUpdates), -1e8f);
     long long nCycle = 0;
     for (auto _ : state) {
         ++nCycle;
-        for (std::size_t i = 0; i < nUpdates; ++i)
-            cells[i] = CycleValue(i, nCycle, true);
+        for (int i = 0; i < nUpdates; ++i)
+            cells[static_cast<std::size_t>(i)] = CycleValue(i, nCycle, true);
         benchmark::DoNotOptimize(cells.data());
         benchmark::ClobberMemory();
     }
-    PerUpdateCounter(state, nUpdates);
+    PerUpdateCounter(state, static_cast<std::size_t>(nUpdates));
 }
 
 BENCHMARK(BM_PollCycleEveryValueChanges)
-    ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_PollCycleInsideTheDeadBand)
-    ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK(BM_FlatArrayFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_GetZIZParamList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FlatArrayFloor)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 
