@@ -30,6 +30,7 @@ public:
     }
 
     bool IsAllControllers() const { return std::strcmp(m_szText, szAllControllers) == 0; }
+    const char* Text() const { return m_szText; }
 
 private:
     char m_szText[9];

@@ -2,9 +2,11 @@
 // creates, owns the chain of further elements; every element owns its parameter views.
 //
 // Chains may hold thousands of elements, so the walks along the chain are loops, never recursion; each
-// loop visits the elements in the order a walk element by element would.
+// loop visits the elements in the order a walk element by element would. Called on the head, the walks
+// that look for an element by its address ask the chain's index instead (ChainIndex.h).
 #include <DerOde.h>
 
+#include "ChainIndex.h"
 #include "ParmViewCoordinator.h"
 #include "ParmViewList.h"
 #include "RecordFields.h"
@@ -31,7 +33,11 @@ bool SameText(const CString& a, const CString& b) {
 
 } // namespace
 
-CDerOdeect::CDerOdeect(CWnd* pWnd) {
+CDerOdeect::CDerOdeect(CWnd* pWnd) : CDerOdeect(pWnd, nullptr) {
+    m_pChainIndex = new CChainIndex(this);
+}
+
+CDerOdeect::CDerOdeect(CWnd* pWnd, CChainIndex* pChainIndex) : m_pChainIndex(pChainIndex) {
     m_pWnd = pWnd;
     g_silSymbols.Create("");
     try {
@@ -54,6 +60,10 @@ CDerOdeect::~CDerOdeect() {
         m_iToolTipCount = 0;
     }
     m_pCurParmView = nullptr;
+    if (m_pChainIndex && m_pChainIndex->Head() == this)
+        delete m_pChainIndex;
+    else if (m_pChainIndex)
+        m_pChainIndex->Removed(this);
 }
 
 void CDerOdeect::ReleaseParmViews() {
@@ -98,24 +108,51 @@ int CDerOdeect::CreateDerOde(const APPLKEY& key) {
     const CString csEmpty = kEmptyName;
     const CString csName = FieldText(key.szName);
     const CString csSysAdr = FieldText(key.szSysAdr);
+    if (CChainIndex* pIndex = CChainIndex::ForWalksFrom(this)) {
+        // The first element that is empty or has the key's controller, as the walk would meet it.
+        CDerOdeect* pSame = nullptr;
+        for (CDerOdeect* pElement : pIndex->WithAddress(CChainKey::OfField(key.szSysAdr)))
+            if (SameText(pElement->m_csName, csName)) {
+                pSame = pElement;
+                break;
+            }
+        CDerOdeect* pEmpty = pIndex->FirstEmpty();
+        if (pEmpty && pIndex->Earlier(pEmpty, pSame) == pEmpty) {
+            pEmpty->SetIdentity(csName, csSysAdr);
+            return pIndex->Position(pEmpty);
+        }
+        if (pSame)
+            return -1;
+        pIndex->Last()->AppendSuccessor()->SetIdentity(csName, csSysAdr);
+        return pIndex->Count();
+    }
     int nPosition = 1;
     for (CDerOdeect* pElement = this;; pElement = pElement->m_pNext, ++nPosition) {
         if (SameText(pElement->m_csName, csEmpty)) {
-            pElement->m_csName = csName;
-            pElement->m_csSysAdr = csSysAdr;
+            pElement->SetIdentity(csName, csSysAdr);
             return nPosition;
         }
         if (SameText(pElement->m_csSysAdr, csSysAdr) && SameText(pElement->m_csName, csName))
             return -1;
         if (!pElement->m_pNext)
-            pElement->m_pNext = pElement->NewSuccessor();
+            pElement->AppendSuccessor();
     }
 }
 
-CDerOdeect* CDerOdeect::NewSuccessor() {
-    CDerOdeect* pNew = new CDerOdeect(m_pWnd);
+CDerOdeect* CDerOdeect::AppendSuccessor() {
+    CDerOdeect* pNew = new CDerOdeect(m_pWnd, m_pChainIndex);
     HandOnTo(*pNew);
+    m_pNext = pNew;
+    if (m_pChainIndex)
+        m_pChainIndex->Appended(pNew);
     return pNew;
+}
+
+void CDerOdeect::SetIdentity(const CString& csName, const CString& csSysAdr) {
+    m_csName = csName;
+    m_csSysAdr = csSysAdr;
+    if (m_pChainIndex)
+        m_pChainIndex->Renamed(this);
 }
 
 void CDerOdeect::HandOnTo(CDerOdeect& newElement) const {
@@ -153,10 +190,9 @@ void CDerOdeect::EmptyElement(int bDelToolTip) {
     m_pFirstParmView = nullptr;
     m_pCurParmView = nullptr;
     m_iToolTipCount = 0;
-    m_csSysAdr = kNoAddress;
     m_bMoveParmView = 0;
     m_bMoveViews = 0;
-    m_csName = kEmptyName;
+    SetIdentity(kEmptyName, kNoAddress);
     m_ParIdList.RemoveAll();
 }
 
@@ -195,6 +231,29 @@ int CDerOdeect::Create(APPLKEY& key) {
     const auto result = [&nAppended](int nResult) {
         return nAppended && nResult > 0 ? nResult + 1 : nResult;
     };
+    if (CChainIndex* pIndex = CChainIndex::ForWalksFrom(this)) {
+        // This element as the walk meets it, then the first one that is empty or has the address.
+        if (SameText(m_csName, csEmpty)) {
+            const int nNamed = CreateDerOde(key);
+            if (nNamed <= 0)
+                return nNamed;
+        }
+        if (!IsCompleteKey(key))
+            return -2;
+        CDerOdeect* pTaker =
+            pIndex->Earlier(pIndex->FirstEmpty(), pIndex->FirstWithAddress(CChainKey::OfField(key.szSysAdr)));
+        if (!pTaker) {
+            pTaker = pIndex->Last()->AppendSuccessor();
+            pTaker->CreateDerOde(key);
+            nAppended = 1;
+        }
+        if (SameText(pTaker->m_csName, csEmpty)) {
+            const int nNamed = pTaker->CreateDerOde(key);
+            if (nNamed <= 0)
+                return result(nNamed);
+        }
+        return result(pTaker->CreateParmViewFor(key));
+    }
     for (CDerOdeect* pElement = this;; pElement = pElement->m_pNext) {
         // An empty element takes the key's address and name before the key is checked.
         if (SameText(pElement->m_csName, csEmpty)) {
@@ -207,8 +266,7 @@ int CDerOdeect::Create(APPLKEY& key) {
         if (SameText(pElement->m_csSysAdr, csSysAdr))
             return result(pElement->CreateParmViewFor(key));
         if (!pElement->m_pNext) {
-            pElement->m_pNext = pElement->NewSuccessor();
-            pElement->m_pNext->CreateDerOde(key);
+            pElement->AppendSuccessor()->CreateDerOde(key);
             nAppended = 1;
         }
     }

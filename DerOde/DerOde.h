@@ -21,6 +21,7 @@ class CWnd;
 class CToolTipCtrl;
 class CParmViewCoordinator;
 class CParmTitleView;
+class CChainIndex;
 
 // ---------------------------------------------------------------------------------------------------
 // Records exchanged with the host
@@ -563,6 +564,14 @@ protected:
     int AddNewParmView(const APPLKEY& key);
 
 private:
+    friend class CChainIndex;
+
+    // A successor made by the chain, listed in the index of the element that appends it.
+    CDerOdeect(CWnd* pWnd, CChainIndex* pChainIndex);
+
+    // The index of this element's chain, owned by the chain's head.
+    CChainIndex* m_pChainIndex;
+
     // The title view of the parameter view at key's mimic name and position of the first element with
     // key's address; null when there is none.
     CParmTitleView* FindTitleView(const APPLKEY& key) const;
@@ -586,9 +595,11 @@ private:
     void EmptyElement(int bDelToolTip);
     // Deletes the rest of the chain, its last element first.
     void DeleteSuccessors();
-    // A new element for the end of the chain, with what this element hands on to it.
-    CDerOdeect* NewSuccessor();
+    // Appends a new element to this one, the last of the chain, with what this element hands on to it.
+    CDerOdeect* AppendSuccessor();
     void HandOnTo(CDerOdeect& newElement) const;
+    // Names the element; every change of the address or type name goes through here.
+    void SetIdentity(const CString& csName, const CString& csSysAdr);
     // 1 when the host window exists and has a window handle.
     static int HasWindowHandle();
 };

@@ -2,10 +2,12 @@
 // and gets back the areas to repaint; it can read values back in its own form.
 //
 // Chains may hold thousands of elements and UpdateZIZParameter runs once per polled value, so the
-// walks are loops that allocate nothing and compare the identifier's address field in place.
+// owner of an identifier is looked up in the chain's index when the call is made on the head, and
+// found by a loop that compares the address field in place otherwise.
 #include <DerOde.h>
 
 #include "AddressText.h"
+#include "ChainIndex.h"
 #include "Cross.h"
 #include "ObjView.h"
 #include "ParmTitleView.h"
@@ -23,34 +25,21 @@ bool IsEmptyArea(const CRect& rc) {
     return rc.Width() == 0 || rc.Height() == 0;
 }
 
-// The polling list emptied once and filled from the end of the chain toward the head: each element
-// from the last to the first either takes its part (bTakes returns true) or leaves the list as it is.
-// 1 when the head took its part or the list holds an identifier, else 0.
-template <class Takes>
-int FillFromTheEnd(CZizParIdList& list, const std::vector<CDerOdeect*>& elements, Takes bTakes) {
-    list.RemoveAll();
-    int nResult = 0;
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        nResult = (bTakes(*it) || list.GetSize() > 0) ? 1 : 0;
-    return nResult;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Polling list
 
+// The list is emptied once and filled from the end of the chain toward the head: each element with the
+// address (every one for "255:255"), from the last to the first, appends its part. 1 when the head took
+// its part or the list holds an identifier, else 0.
 int CDerOdeect::GetZIZParamList(CZizParIdList& list, WORD /*nNumber*/, CString csSysAdr) {
     const bool bAll = IsAllControllers(csSysAdr);
-    std::vector<CDerOdeect*> elements;
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
-        elements.push_back(pElement);
-    return FillFromTheEnd(list, elements, [&](CDerOdeect* pElement) {
-        if (!bAll && csSysAdr != pElement->m_csSysAdr)
-            return false;
-        list.Append(pElement->m_ParIdList);
-        return true;
-    });
+    const std::vector<CDerOdeect*> elements = CChainIndex::WithAddressFrom(this, csSysAdr, bAll);
+    list.RemoveAll();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        list.Append((*it)->m_ParIdList);
+    return bAll || csSysAdr == m_csSysAdr || list.GetSize() > 0 ? 1 : 0;
 }
 
 int CDerOdeect::GetZIZParamList(CZizParIdList& list, WORD /*nNumber*/, APPLKEY& key) {
@@ -58,15 +47,11 @@ int CDerOdeect::GetZIZParamList(CZizParIdList& list, WORD /*nNumber*/, APPLKEY& 
     // host's list's own. A key for every controller finds no record: the list stays empty.
     const CAddressText address(key.szSysAdr);
     const bool bAll = address.IsAllControllers();
-    std::vector<CDerOdeect*> elements;
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
-        elements.push_back(pElement);
-    return FillFromTheEnd(list, elements, [&](CDerOdeect* pElement) {
-        if (!bAll && !address.Matches(pElement->m_csSysAdr))
-            return false;
-        list.Append(pElement->m_ParIdList, key);
-        return true;
-    });
+    const std::vector<CDerOdeect*> elements = CChainIndex::WithAddressFrom(this, address.Text(), bAll);
+    list.RemoveAll();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        list.Append((*it)->m_ParIdList, key);
+    return bAll || address.Matches(m_csSysAdr) || list.GetSize() > 0 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -74,28 +59,25 @@ int CDerOdeect::GetZIZParamList(CZizParIdList& list, WORD /*nNumber*/, APPLKEY& 
 
 CRect CDerOdeect::UpdateZIZParameter(const KIVPARID& id, float fValue) {
     // The owner answers; the elements after it are not visited.
-    const CAddressText address(id.szSysAdr);
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!address.Matches(pElement->m_csSysAdr))
-            continue;
-        CRect rcOwn;
-        CParmViewCoordinator* pFirst = pElement->m_pFirstParmView;
-        const int bStored = pElement->m_ParIdList.UpdateZIZParameter(id, fValue);
-        if (bStored && pFirst) {
-            // The first value brings every view of the controller out of waiting.
-            if (pElement->m_bFirstUpdate) {
-                pElement->m_bFirstUpdate = 0;
-                pFirst->SetParmFlags(AllParametersId(), 0);
-            }
-            // Taken before this call marks the views of the parameter below.
-            rcOwn = pFirst->GetInvalidRect();
+    CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, id.szSysAdr);
+    if (!pOwner)
+        return CRect();
+    CRect rcOwn;
+    CParmViewCoordinator* pFirst = pOwner->m_pFirstParmView;
+    const int bStored = pOwner->m_ParIdList.UpdateZIZParameter(id, fValue);
+    if (bStored && pFirst) {
+        // The first value brings every view of the controller out of waiting.
+        if (pOwner->m_bFirstUpdate) {
+            pOwner->m_bFirstUpdate = 0;
+            pFirst->SetParmFlags(AllParametersId(), 0);
         }
-        // The views of the parameter return to their normal state whether or not the value was stored.
-        if (pFirst)
-            pFirst->SetParmFlags(id, 0);
-        return rcOwn;
+        // Taken before this call marks the views of the parameter below.
+        rcOwn = pFirst->GetInvalidRect();
     }
-    return CRect();
+    // The views of the parameter return to their normal state whether or not the value was stored.
+    if (pFirst)
+        pFirst->SetParmFlags(id, 0);
+    return rcOwn;
 }
 
 CRect CDerOdeect::GetInvalidRect() const {
@@ -144,24 +126,16 @@ CRect CParmViewCoordinator::GetInvalidRect() const {
 // Values for the host
 
 int CDerOdeect::GetParameterData(const KIVPARID& id, KIVVAL& value) const {
-    const CAddressText address(id.szSysAdr);
-    for (const CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!address.Matches(pElement->m_csSysAdr))
-            continue;
-        if (!(pElement->m_ParIdList == id))
-            return 0;
-        for (const CParmViewCoordinator* pView = pElement->m_pFirstParmView; pView; pView = pView->m_pNext)
-            if (pView->m_pFirstView && pView->m_pFirstView->GetParameterData(id, value))
-                return 1;
+    const CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, id.szSysAdr);
+    if (!pOwner || !(pOwner->m_ParIdList == id))
         return 0;
-    }
+    for (const CParmViewCoordinator* pView = pOwner->m_pFirstParmView; pView; pView = pView->m_pNext)
+        if (pView->m_pFirstView && pView->m_pFirstView->GetParameterData(id, value))
+            return 1;
     return 0;
 }
 
 int CDerOdeect::GetViewRefCount(const KIVPARID& id) const {
-    const CAddressText address(id.szSysAdr);
-    for (const CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext)
-        if (address.Matches(pElement->m_csSysAdr))
-            return pElement->m_ParIdList.GetViewRefCount(id);
-    return -1;
+    const CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, id.szSysAdr);
+    return pOwner ? pOwner->m_ParIdList.GetViewRefCount(id) : -1;
 }

@@ -6,6 +6,7 @@
 #include <DerOde.h>
 
 #include "AddressText.h"
+#include "ChainIndex.h"
 #include "ObjView.h"
 #include "ParmTitleView.h"
 #include "ParmViewCoordinator.h"
@@ -178,16 +179,11 @@ int CDerOdeect::DeleteParmCoord(const APPLKEY& key, CDC* /*pDC*/) {
 // Titles
 
 CString CDerOdeect::GetParmCoordTitle(const APPLKEY& key) const {
-    const CAddressText address(key.szSysAdr);
-    for (const CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!address.Matches(pElement->m_csSysAdr))
-            continue;
-        const CParmViewCoordinator* pView = FindAtCoordinate(pElement->m_pFirstParmView, key);
-        if (!pView || !pView->m_pTitleView)
-            return CString();
-        return pView->m_pTitleView->GetTitle();
-    }
-    return CString();
+    const CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, key.szSysAdr);
+    const CParmViewCoordinator* pView = pOwner ? FindAtCoordinate(pOwner->m_pFirstParmView, key) : nullptr;
+    if (!pView || !pView->m_pTitleView)
+        return CString();
+    return pView->m_pTitleView->GetTitle();
 }
 
 int CDerOdeect::SetParmCoordTitle(const APPLKEY& key, const CString& csTitle) {
@@ -213,22 +209,22 @@ int CDerOdeect::GetParmCoordFlags(const APPLKEY& key) const {
     // Within the list, a key for every controller matches every parameter view; such a key reaches
     // only an element whose own address is "255:255".
     const CAddressText address(key.szSysAdr);
-    const bool bAll = address.IsAllControllers();
-    for (const CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!address.Matches(pElement->m_csSysAdr))
-            continue;
-        const CParmViewCoordinator* pView =
-            bAll ? pElement->m_pFirstParmView : FindAtCoordinate(pElement->m_pFirstParmView, key);
-        return pView ? pView->m_nFlags : -1;
-    }
-    return -1;
+    const CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, key.szSysAdr);
+    if (!pOwner)
+        return -1;
+    const CParmViewCoordinator* pView = address.IsAllControllers()
+                                            ? pOwner->m_pFirstParmView
+                                            : FindAtCoordinate(pOwner->m_pFirstParmView, key);
+    return pView ? pView->m_nFlags : -1;
 }
 
 template <class Apply> UINT CDerOdeect::SetFlagsAlongTheChain(const char (&szSysAdr)[8], Apply apply) {
     const CAddressText address(szSysAdr);
     const bool bAll = address.IsAllControllers();
     bool bMarked = false;
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
+    // A call for one controller starts at the first element with its address.
+    CDerOdeect* pFrom = bAll ? this : CChainIndex::FirstWithAddressFrom(this, szSysAdr);
+    for (CDerOdeect* pElement = pFrom; pElement; pElement = pElement->m_pNext) {
         if (!bAll && !address.Matches(pElement->m_csSysAdr))
             continue;
         if (!pElement->m_pFirstParmView)
@@ -283,18 +279,15 @@ void CParmViewCoordinator::SetParmCoordFlags(const UINT& nFlags) {
 // Parameter flags
 
 int CDerOdeect::GetParmFlags(const KIVPARID& id) const {
-    const CAddressText address(id.szSysAdr);
-    for (const CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!address.Matches(pElement->m_csSysAdr))
-            continue;
-        for (const CParmViewCoordinator* pView = pElement->m_pFirstParmView; pView; pView = pView->m_pNext) {
-            if (!pView->m_pFirstView)
-                continue;
-            const int nFlags = pView->m_pFirstView->GetParmFlags(id);
-            if (nFlags != -1)
-                return nFlags;
-        }
+    const CDerOdeect* pOwner = CChainIndex::FirstWithAddressFrom(this, id.szSysAdr);
+    if (!pOwner)
         return -1;
+    for (const CParmViewCoordinator* pView = pOwner->m_pFirstParmView; pView; pView = pView->m_pNext) {
+        if (!pView->m_pFirstView)
+            continue;
+        const int nFlags = pView->m_pFirstView->GetParmFlags(id);
+        if (nFlags != -1)
+            return nFlags;
     }
     return -1;
 }

@@ -8,6 +8,7 @@
 // nodes in the order a walk node by node would.
 #include <DerOde.h>
 
+#include "ChainIndex.h"
 #include "ModuleState.h"
 #include "ObjView.h"
 #include "ParmViewCoordinator.h"
@@ -83,18 +84,27 @@ KIVPARID CDerOdeect::ViewParId(const DERODEECT& obj) const {
 int CDerOdeect::AddNewView(DERODEECT& obj, APPLKEY& key, int bCreate, int bForce) {
     if (!IsCompleteRequest(obj, key))
         return -3;
-    // Only the element the host called may force the parameter list; further elements never do.
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext, bForce = 0) {
-        if (pElement->m_csName == kEmptyName && bCreate == 1) {
-            // An empty head takes the controller of the key and its first parameter view.
-            pElement->m_csName = FieldText(obj.szName);
-            pElement->m_csSysAdr = FieldText(key.szSysAdr);
-            pElement->Create(key);
-        }
-        if (FieldEquals(pElement->m_csSysAdr, key.szSysAdr))
-            return pElement->AddViewHere(obj, key, bCreate, bForce);
+    // The first element that is empty (when it may be made) or has the key's address takes the view.
+    CDerOdeect* pTaker = nullptr;
+    if (CChainIndex* pIndex = CChainIndex::ForWalksFrom(this)) {
+        pTaker = pIndex->FirstWithAddress(CChainKey::OfField(key.szSysAdr));
+        if (bCreate == 1)
+            pTaker = pIndex->Earlier(pIndex->FirstEmpty(), pTaker);
+    } else {
+        pTaker = this;
+        while (pTaker && !(pTaker->m_csName == kEmptyName && bCreate == 1) &&
+               !FieldEquals(pTaker->m_csSysAdr, key.szSysAdr))
+            pTaker = pTaker->m_pNext;
     }
-    return -1;
+    if (!pTaker)
+        return -1;
+    if (pTaker->m_csName == kEmptyName && bCreate == 1) {
+        // An empty head takes the controller of the key and its first parameter view.
+        pTaker->SetIdentity(FieldText(obj.szName), FieldText(key.szSysAdr));
+        pTaker->Create(key);
+    }
+    // Only the element the host called may force the parameter list; further elements never do.
+    return pTaker->AddViewHere(obj, key, bCreate, pTaker == this ? bForce : 0);
 }
 
 int CDerOdeect::AddViewHere(DERODEECT& obj, const APPLKEY& key, int bCreate, int bForce) {
@@ -155,6 +165,14 @@ int CDerOdeect::AddFirstParmView(const APPLKEY& key) {
 }
 
 int CDerOdeect::ModifyView(DERODEECT& obj, const CString& csSysAdr) {
+    // An empty element in front of the one with the address ends the walk.
+    if (CChainIndex* pIndex = CChainIndex::ForWalksFrom(this)) {
+        CDerOdeect* pOwner = pIndex->FirstWithAddress(CChainKey::OfText(csSysAdr));
+        CDerOdeect* pEmpty = pIndex->FirstEmpty();
+        if (pEmpty && pIndex->Earlier(pEmpty, pOwner) == pEmpty)
+            return -1;
+        return pOwner ? pOwner->ModifyViewHere(obj) : -2;
+    }
     for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
         if (pElement->m_csName == kEmptyName)
             return -1;
@@ -186,14 +204,24 @@ int CDerOdeect::ModifyViewHere(DERODEECT& obj) {
 }
 
 int CDerOdeect::GetViewParameters(DERODEECT& obj, const CString& csSysAdr) {
-    for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!FieldEquals(pElement->m_csName, obj.szName) || pElement->m_csSysAdr != csSysAdr)
-            continue;
-        if (!pElement->m_pFirstParmView)
-            return -1;
-        return pElement->m_pFirstParmView->GetViewParameters(obj);
+    const auto isOwner = [&](const CDerOdeect* pElement) {
+        return FieldEquals(pElement->m_csName, obj.szName) && pElement->m_csSysAdr == csSysAdr;
+    };
+    CDerOdeect* pOwner = nullptr;
+    if (CChainIndex* pIndex = CChainIndex::ForWalksFrom(this)) {
+        for (CDerOdeect* pElement : pIndex->WithAddress(CChainKey::OfText(csSysAdr)))
+            if (isOwner(pElement)) {
+                pOwner = pElement;
+                break;
+            }
+    } else {
+        pOwner = this;
+        while (pOwner && !isOwner(pOwner))
+            pOwner = pOwner->m_pNext;
     }
-    return -1;
+    if (!pOwner || !pOwner->m_pFirstParmView)
+        return -1;
+    return pOwner->m_pFirstParmView->GetViewParameters(obj);
 }
 
 void CDerOdeect::SetViewFrame(int bShow, CString csName, CString csMimic) {
