@@ -164,7 +164,8 @@ DERODE_API WORD LogToReal(const WORD& w, const float& fRatio);
 // Growable array of the parameter-id list. When it must grow beyond its capacity, the new capacity is
 // the larger of the requested size and the old capacity plus a step of one eighth of the current size,
 // kept within 4 and 1024. New elements are value-initialised (zero for plain records); RemoveAll frees
-// the storage.
+// the storage. The storage behind the capacity grows by at least half its size each time it must, so
+// that filling a long array element by element costs in proportion to its length.
 template <class TYPE> class CZizArray {
 public:
     CZizArray() = default;
@@ -185,6 +186,8 @@ public:
             Grow(nNewSize);
         for (int i = nNewSize; i < m_nSize; ++i)
             m_pData[i] = TYPE{};
+        for (int i = m_nSize; i < nNewSize; ++i)
+            m_pData[i] = TYPE{};
         m_nSize = nNewSize;
     }
 
@@ -199,6 +202,26 @@ public:
         m_pData.reset();
         m_nSize = 0;
         m_nMaxSize = 0;
+        m_nAllocated = 0;
+    }
+
+    // Storage for nCount elements, so that adding up to that many allocates nothing; the capacity the
+    // array reports still follows its rule.
+    void Reserve(int nCount) {
+        if (nCount > m_nAllocated)
+            Allocate(nCount);
+    }
+
+    // RemoveAll before the array is filled again with nCount elements: storage that holds them, and
+    // not more than twice as many, is kept for them instead of being freed and allocated again.
+    void RemoveAllToRefill(int nCount) {
+        if (nCount > m_nAllocated || m_nAllocated / 2 > nCount) {
+            RemoveAll();
+            Reserve(nCount);
+            return;
+        }
+        m_nSize = 0;
+        m_nMaxSize = 0;
     }
 
 private:
@@ -206,15 +229,24 @@ private:
         const long long nGrowBy = std::clamp(m_nSize / 8, 4, 1024);
         const long long nMax = std::max<long long>(nNewSize, m_nMaxSize + nGrowBy);
         const int nNewMax = static_cast<int>(std::min<long long>(nMax, 0x7FFFFFFF));
-        auto pNew = std::make_unique<TYPE[]>(static_cast<std::size_t>(nNewMax));
+        if (nNewMax > m_nAllocated) {
+            const long long nAllocate = std::max<long long>(nNewMax, m_nAllocated + m_nAllocated / 2LL);
+            Allocate(static_cast<int>(std::min<long long>(nAllocate, 0x7FFFFFFF)));
+        }
+        m_nMaxSize = nNewMax;
+    }
+
+    void Allocate(int nCount) {
+        auto pNew = std::make_unique<TYPE[]>(static_cast<std::size_t>(nCount));
         std::move(m_pData.get(), m_pData.get() + m_nSize, pNew.get());
         m_pData = std::move(pNew);
-        m_nMaxSize = nNewMax;
+        m_nAllocated = nCount;
     }
 
     std::unique_ptr<TYPE[]> m_pData;
     int m_nSize = 0;
     int m_nMaxSize = 0;
+    int m_nAllocated = 0; // elements of storage behind m_pData, at least m_nMaxSize
 };
 
 // The positions of the parameters that the views of one controller show on one mimic page. Keys that
@@ -264,6 +296,10 @@ protected:
     CZizArray<PARMCOORDREF> m_arCoordRef;
 
 private:
+    friend class CDerOdeect;
+    // RemoveAll before nIdentifiers identifiers are appended (GetZIZParamList refilling a host's list).
+    void RemoveAllToRefill(int nIdentifiers);
+
     int FindParId(const KIVPARID& id) const;
     int FindCoordRef(const APPLKEY& key) const;
     void CompleteParallelArrays();

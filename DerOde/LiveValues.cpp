@@ -36,7 +36,10 @@ bool IsEmptyArea(const CRect& rc) {
 int CDerOdeect::GetZIZParamList(CZizParIdList& list, WORD /*nNumber*/, CString csSysAdr) {
     const bool bAll = IsAllControllers(csSysAdr);
     const std::vector<CDerOdeect*> elements = CChainIndex::WithAddressFrom(this, csSysAdr, bAll);
-    list.RemoveAll();
+    int nCount = 0;
+    for (const CDerOdeect* pElement : elements)
+        nCount += pElement->m_ParIdList.GetSize();
+    list.RemoveAllToRefill(nCount);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         list.Append((*it)->m_ParIdList);
     return bAll || csSysAdr == m_csSysAdr || list.GetSize() > 0 ? 1 : 0;

@@ -116,9 +116,13 @@ int CZizParIdList::GetSize() const {
 // Every cell in the cell array was made by this list, so all of them are freed; a list filled by
 // Append(source) alone holds none.
 void CZizParIdList::RemoveAll() {
+    RemoveAllToRefill(0);
+}
+
+void CZizParIdList::RemoveAllToRefill(int nIdentifiers) {
     for (int i = 0; i < m_arValue.GetSize(); ++i)
         delete m_arValue[i];
-    m_arParId.RemoveAll();
+    m_arParId.RemoveAllToRefill(nIdentifiers);
     m_arRefCount.RemoveAll();
     m_arCoordRef.RemoveAll();
     m_arValue.RemoveAll();

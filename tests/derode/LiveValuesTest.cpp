@@ -26,6 +26,9 @@ class PollingList : public CZizParIdList {
 public:
     float Cell(int nIndex) const { return *m_arValue[nIndex]; }
     int CellCount() const { return m_arValue.GetSize(); }
+    int Capacity() const { return m_arParId.GetCapacity(); }
+    // The identifiers grown to nSize without Add, as a derived host list may grow them.
+    void GrowTo(int nSize) { m_arParId.SetSize(nSize); }
 };
 
 std::string IdText(const KIVPARID& id) {
@@ -83,6 +86,37 @@ TEST_F(LiveValues, ThePollingListRunsFromTheLastControllerToTheHead) {
         EXPECT_EQ(head.GetZIZParamList(list, 7, c.pszSysAdr), c.nResult);
         EXPECT_EQ(IdsOf(list), c.ids);
         EXPECT_EQ(list.CellCount(), 0) << "identifiers only";
+    }
+}
+
+TEST_F(LiveValues, ARefilledPollingListIsAsAFreshOne) {
+    // The host keeps one list for every cycle; whatever it held before, each refill leaves the
+    // identifiers, the capacity and the zeros of new elements a fresh list would have.
+    CDerOdeect head(&wnd);
+    std::vector<BYTE> many(26);
+    for (int i = 0; i < 26; ++i)
+        many[static_cast<std::size_t>(i)] = static_cast<BYTE>(i + 1);
+    AddViews(head, Coord("001:001", 0), 0, {1, 2, 3});
+    for (const char* pszSysAdr : {"001:002", "001:003"}) {
+        APPLKEY key = Coord(pszSysAdr, 0);
+        ASSERT_GT(head.Create(key), 0);
+        for (BYTE by1 : many) {
+            DERODEECT obj = ViewOf(key, 0, by1);
+            ASSERT_GT(head.AddNewView(obj, key, 1, 0), 0);
+        }
+    }
+    PollingList kept;
+    for (const char* pszSysAdr :
+         {"255:255", "001:001", "255:255", "001:003", "009:009", "255:255", "001:001"}) {
+        SCOPED_TRACE(pszSysAdr);
+        PollingList fresh;
+        EXPECT_EQ(head.GetZIZParamList(kept, 0, pszSysAdr), head.GetZIZParamList(fresh, 0, pszSysAdr));
+        EXPECT_EQ(IdsOf(kept), IdsOf(fresh));
+        EXPECT_EQ(kept.Capacity(), fresh.Capacity());
+        const int nSize = kept.GetSize();
+        kept.GrowTo(nSize + 40);
+        for (int i = nSize; i < nSize + 40; ++i)
+            ASSERT_EQ(IdText(kept.GetAt(i)), "/0") << i;
     }
 }
 

@@ -357,6 +357,34 @@ TEST(ZizArray, GrowsByAnEighthOfItsSizeWithinFourAnd1024) {
     EXPECT_EQ(big.GetSize(), 0);
 }
 
+TEST(ZizArray, StorageKeptForARefillChangesNothingTheArrayShows) {
+    // Emptied for a refill that its storage holds (which keeps it), then filled one by one and
+    // grown: the capacities of a fresh array, and zeros wherever nothing was stored.
+    CZizArray<int> kept;
+    for (int i = 0; i < 60; ++i)
+        kept.Add(9);
+    for (const int nRefill : {50, 31, 60, 2}) {
+        SCOPED_TRACE(nRefill);
+        kept.RemoveAllToRefill(nRefill);
+        EXPECT_EQ(kept.GetSize(), 0);
+        EXPECT_EQ(kept.GetCapacity(), 0);
+        CZizArray<int> fresh;
+        for (int i = 0; i < nRefill; ++i) {
+            kept.Add(i);
+            fresh.Add(i);
+            ASSERT_EQ(kept.GetCapacity(), fresh.GetCapacity()) << i;
+        }
+        for (const int nGrown : {nRefill + 8, nRefill + 70}) { // within the storage kept, and beyond it
+            kept.SetSize(nGrown);
+            for (int i = 0; i < nGrown; ++i)
+                ASSERT_EQ(kept[i], i < nRefill ? i : 0) << i;
+        }
+        kept.SetSize(60);
+        for (int i = 0; i < 60; ++i)
+            kept[i] = 9;
+    }
+}
+
 TEST(ZizArray, NewElementsAreZero) {
     CZizArray<int> array;
     array.SetSize(6);
