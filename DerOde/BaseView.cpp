@@ -271,12 +271,6 @@ void CObjView::SetStyle(UINT nStyle) {
     m_bChanged = 1;
 }
 
-BOOL CObjView::MatchParId(const KIVPARID& id) const {
-    if (IsAnyParameter(id.byParId1, id.byParId2, id.byParId3))
-        return 1;
-    return id.byParId1 == m_byParId[0] && id.byParId2 == m_byParId[1] && id.byParId3 == m_byParId[2];
-}
-
 int CObjView::DrawTracker(CDC* pDC) {
     if (!pDC || !m_bChanged || m_bTracking || m_nKind == nKindNone)
         return 1;

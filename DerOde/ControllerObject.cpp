@@ -287,10 +287,8 @@ int CDerOdeect::CreateParmViewFor(const APPLKEY& key) {
 }
 
 CParmViewCoordinator* CDerOdeect::ParmViewExist(const APPLKEY& key) {
-    const CString csName = FieldText(key.szName);
-    const CString csSysAdr = FieldText(key.szSysAdr);
     for (CDerOdeect* pElement = this; pElement; pElement = pElement->m_pNext) {
-        if (!SameText(pElement->m_csName, csName) || !SameText(pElement->m_csSysAdr, csSysAdr))
+        if (!FieldEquals(pElement->m_csName, key.szName) || !FieldEquals(pElement->m_csSysAdr, key.szSysAdr))
             return nullptr;
         if (pElement->m_pFirstParmView)
             return pElement->m_pFirstParmView->FindParmView(key);

@@ -113,7 +113,11 @@ public:
     void ResetTracking();
     void SetStyle(UINT nStyle);
     // The parameter of id is this view's, or id names every parameter (0xFF three times).
-    BOOL MatchParId(const KIVPARID& id) const;
+    BOOL MatchParId(const KIVPARID& id) const {
+        if (id.byParId1 == 0xFF && id.byParId2 == 0xFF && id.byParId3 == 0xFF)
+            return 1;
+        return id.byParId1 == m_byParId[0] && id.byParId2 == m_byParId[1] && id.byParId3 == m_byParId[2];
+    }
     // Parameter flags for every view of the chain that shows id's parameter (when nFlags is 0 or
     // has a bit of 0x038F): its cell, style and flags.
     void SetParmFlags(const KIVPARID& id, const UINT& nFlags);

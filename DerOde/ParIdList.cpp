@@ -3,6 +3,7 @@
 #include <DerOde.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -15,9 +16,16 @@ constexpr float fNoValue = -1e8f;
 // Smaller changes of a live value are not worth a repaint.
 constexpr double dDeadBand = 0.05;
 
-// Text fields of host records need not hold a NUL, so they are compared within their size only.
+// Text fields of host records need not hold a NUL, so they are compared within their size only (as
+// strncmp compares them, in line: every lookup of a polled value compares one address).
 template <std::size_t N> bool SameField(const char (&a)[N], const char (&b)[N]) {
-    return std::strncmp(a, b, N) == 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (a[i] != b[i])
+            return false;
+        if (a[i] == '\0')
+            return true;
+    }
+    return true;
 }
 
 bool SameParameter(const KIVPARID& a, const KIVPARID& b) {
@@ -42,8 +50,16 @@ CZizParIdList::~CZizParIdList() {
 }
 
 int CZizParIdList::FindParId(const KIVPARID& id) const {
-    for (int i = 0; i < m_arParId.GetSize(); ++i)
-        if (SameParameter(m_arParId[i], id))
+    // The three parameter bytes first, as one word: most entries differ there.
+    const auto parameterBytes = [](const KIVPARID& parId) {
+        std::uint32_t nWord = 0;
+        std::memcpy(&nWord, &parId.byParId1, 3);
+        return nWord;
+    };
+    const std::uint32_t nWanted = parameterBytes(id);
+    const int nSize = m_arParId.GetSize();
+    for (int i = 0; i < nSize; ++i)
+        if (parameterBytes(m_arParId[i]) == nWanted && SameParameter(m_arParId[i], id))
             return i;
     return -1;
 }

@@ -305,7 +305,7 @@ void CParmViewCoordinator::SetParmFlags(const KIVPARID& id, const UINT& nFlags) 
     // For every controller, every view takes the flags, whatever parameter it shows; the title view,
     // whose parameter bytes are 255, only for every parameter.
     KIVPARID idViews = id;
-    if (CAddressText(id.szSysAdr).IsAllControllers()) {
+    if (IsAllControllers(id.szSysAdr)) {
         idViews.byParId1 = byAllParameters;
         idViews.byParId2 = byAllParameters;
         idViews.byParId3 = byAllParameters;

@@ -58,11 +58,26 @@ void LayoutViews(CObjView* pFirstView, CDC* pDC) {
     pFirstView->LayoutChain(pDC, &szLeadMax, &szTrailMax);
 }
 
+// The same on a client context of the window; only text views measure on it, so a chain without one
+// needs none.
+void LayoutViewsOnWindow(CObjView* pFirstView, CWnd* pWnd) {
+    bool bHasText = false;
+    for (const CObjView* pView = pFirstView; pView && !bHasText; pView = pView->Next())
+        bHasText = pView->Kind() == nKindText;
+    if (!bHasText) {
+        LayoutViews(pFirstView, nullptr);
+        return;
+    }
+    CClientDC dc(pWnd);
+    LayoutViews(pFirstView, &dc);
+}
+
 // The key and the description name a view completely and consistently.
 bool IsCompleteRequest(const DERODEECT& obj, const APPLKEY& key) {
     if (!obj.szMimic[0] || !obj.szName[0] || !key.szMimic[0] || !key.szName[0] || !key.szSysAdr[0])
         return false;
-    return FieldText(key.szName) == FieldText(obj.szName);
+    static_assert(sizeof key.szName == sizeof obj.szName);
+    return std::strncmp(key.szName, obj.szName, sizeof key.szName) == 0;
 }
 
 } // namespace
@@ -298,8 +313,7 @@ int CParmViewCoordinator::TakeView(DERODEECT& obj, CWnd* pWnd, float* pCell) {
         nResult = -1; // the number would not fit
     } else {
         nResult = m_pFirstView->AppendView(pView);
-        CClientDC dc(pWnd);
-        LayoutViews(m_pFirstView, &dc);
+        LayoutViewsOnWindow(m_pFirstView, pWnd);
     }
     if (nResult >= 0 && obj.byKind == nKindPicture && obj.szPicture[0])
         m_bHasPicture = 1;

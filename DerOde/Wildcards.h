@@ -13,6 +13,12 @@ inline bool IsAllControllers(const CString& csSysAdr) {
     return csSysAdr == szAllControllers;
 }
 
+// The same for the address field of a host record, read up to its first NUL.
+inline bool IsAllControllers(const char (&szSysAdr)[8]) {
+    static_assert(sizeof szAllControllers == 8);
+    return std::memcmp(szSysAdr, szAllControllers, sizeof szAllControllers) == 0;
+}
+
 // "255:255" and 255 in the three parameter bytes and the type byte: every parameter of every
 // controller.
 inline KIVPARID AllParametersId() {
