@@ -1,10 +1,12 @@
 #include <platform/Profile.h>
 
 #include "core/AsciiCase.h"
-#include "core/ProfileFile.h"
+#include "core/ProfileCache.h"
+#include "core/WindowsDirectory.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,20 +15,36 @@ namespace {
 
 using core::ProfileLine;
 
+// The file a profile function reads: a name without '/' lies in the Windows directory. None for a
+// null or empty name, or a bare name without a Windows directory.
+std::optional<std::string> ResolveProfilePath(LPCSTR lpFileName) {
+    if (!lpFileName || !*lpFileName)
+        return std::nullopt;
+    if (std::strchr(lpFileName, '/'))
+        return std::string(lpFileName);
+    const std::optional<std::string> directory = core::WindowsDirectory();
+    if (!directory)
+        return std::nullopt;
+    return (*directory == "/" ? std::string() : *directory) + "/" + lpFileName;
+}
+
 // Hands every entry of the first section of the name to onEntry, until it returns false or the
 // section ends.
 template <class OnEntry>
 void ReadFirstSection(const std::string& path, const char* section, OnEntry onEntry) {
+    const std::shared_ptr<const core::ProfileLines> lines = core::ReadProfileFile(path);
+    if (!lines)
+        return;
     bool inSection = false;
-    core::ReadProfileFile(path, [&](const ProfileLine& line) {
+    for (const ProfileLine& line : *lines) {
         if (line.kind == ProfileLine::Section) {
             if (inSection)
-                return false; // the first section of the name has ended
+                return; // the first section of the name has ended
             inSection = core::EqualNoCase(line.name, section);
-            return true;
+        } else if (inSection && !onEntry(line)) {
+            return;
         }
-        return !inSection || onEntry(line);
-    });
+    }
 }
 
 // The value of the first key of the name in the first section of the name.
@@ -50,11 +68,10 @@ void AddOnce(std::vector<std::string>& names, const std::string& name) {
 
 std::vector<std::string> SectionNames(const std::string& path) {
     std::vector<std::string> names;
-    core::ReadProfileFile(path, [&](const ProfileLine& line) {
-        if (line.kind == ProfileLine::Section)
-            AddOnce(names, line.name);
-        return true;
-    });
+    if (const std::shared_ptr<const core::ProfileLines> lines = core::ReadProfileFile(path))
+        for (const ProfileLine& line : *lines)
+            if (line.kind == ProfileLine::Section)
+                AddOnce(names, line.name);
     return names;
 }
 
@@ -106,7 +123,7 @@ std::string DefaultText(LPCSTR lpDefault) {
 } // namespace
 
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
-    const std::optional<std::string> path = core::ResolveProfilePath(lpFileName);
+    const std::optional<std::string> path = ResolveProfilePath(lpFileName);
     if (!path || !lpAppName || !lpKeyName)
         return static_cast<UINT>(nDefault);
     const std::optional<std::string> value = FindValue(*path, lpAppName, lpKeyName);
@@ -127,7 +144,7 @@ DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefau
                               DWORD nSize, LPCSTR lpFileName) {
     if (!lpReturnedString || nSize == 0)
         return 0;
-    const std::optional<std::string> path = core::ResolveProfilePath(lpFileName);
+    const std::optional<std::string> path = ResolveProfilePath(lpFileName);
     if (!lpAppName)
         return CopyList(path ? SectionNames(*path) : std::vector<std::string>(), lpReturnedString, nSize);
     if (!lpKeyName)
@@ -135,4 +152,8 @@ DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefau
                         nSize);
     const std::optional<std::string> value = path ? FindValue(*path, lpAppName, lpKeyName) : std::nullopt;
     return CopyText(value ? *value : DefaultText(lpDefault), lpReturnedString, nSize);
+}
+
+BOOL PlatformUseProfileCache(BOOL bUse) {
+    return core::UseProfileCache(bUse != FALSE) ? TRUE : FALSE;
 }

@@ -1,10 +1,15 @@
+// Settings files: read only when they are regular files of a bounded size, and parsed into lines.
 #include "core/ProfileFile.h"
-#include "core/AsciiCase.h"
-#include "core/WindowsDirectory.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -49,30 +54,68 @@ std::optional<ProfileLine> ParseLine(std::string_view line) {
                        std::string(Unquoted(Trimmed(line.substr(equals + 1))))};
 }
 
-} // namespace
-
-std::optional<std::string> ResolveProfilePath(LPCSTR lpFileName) {
-    if (!lpFileName || !*lpFileName)
-        return std::nullopt;
-    if (std::strchr(lpFileName, '/'))
-        return std::string(lpFileName);
-    const std::optional<std::string> directory = WindowsDirectory();
-    if (!directory)
-        return std::nullopt;
-    return (*directory == "/" ? std::string() : *directory) + "/" + lpFileName;
+std::shared_ptr<const ProfileLines> Parse(std::string_view text) {
+    auto lines = std::make_shared<ProfileLines>();
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (std::optional<ProfileLine> parsed = ParseLine(text.substr(0, end)))
+            lines->push_back(std::move(*parsed));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
 }
 
-bool ReadProfileFile(const std::string& path, const std::function<bool(const ProfileLine&)>& visit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::optional<ProfileLine> parsed = ParseLine(line);
-        if (parsed && !visit(*parsed))
-            break;
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    return true;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Up to kMaxProfileFileBytes + 1 bytes of a regular file, with its status as it was opened; nothing
+// for any other kind of file. Opened without waiting, so a FIFO without a writer does not block.
+std::optional<std::string> ReadRegularFile(const std::string& path, struct stat& status) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) > kMaxProfileFileBytes)
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t nRead = 0;
+    // One byte more than the status gave, so that a file that grew past the limit meanwhile is seen.
+    while (nRead < text.size()) {
+        const ssize_t n = ::read(file.get(), text.data() + nRead, text.size() - nRead);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        nRead += static_cast<std::size_t>(n);
+        if (nRead == text.size() && nRead <= kMaxProfileFileBytes)
+            text.resize(std::min(text.size() * 2, kMaxProfileFileBytes + 1));
+    }
+    if (nRead > kMaxProfileFileBytes)
+        return std::nullopt;
+    text.resize(nRead);
+    return text;
+}
+
+} // namespace
+
+std::shared_ptr<const ProfileLines> ReadProfileFileUncached(const std::string& path, struct stat* pStatus) {
+    struct stat status {};
+    const std::optional<std::string> text = ReadRegularFile(path, status);
+    if (pStatus)
+        *pStatus = status;
+    return text ? Parse(*text) : nullptr;
 }
 
 } // namespace core

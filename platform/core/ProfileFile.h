@@ -1,11 +1,12 @@
-// Reading settings files in the private-profile format, line by line.
+// Reading settings files in the private-profile format: the file's section headers and entries.
 #pragma once
 
-#include <platform/WinTypes.h>
-
-#include <functional>
-#include <optional>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
+
+struct stat;
 
 namespace core {
 
@@ -15,12 +16,16 @@ struct ProfileLine {
     std::string value; // entries: blanks and one pair of quotes dropped
 };
 
-// The file a profile function reads: a name without '/' lies in the Windows directory. None for a
-// null or empty name, or a bare name without a Windows directory.
-std::optional<std::string> ResolveProfilePath(LPCSTR lpFileName);
+using ProfileLines = std::vector<ProfileLine>;
 
-// Hands each section header and entry of the file to visit until it returns false. False when the
-// file cannot be opened.
-bool ReadProfileFile(const std::string& path, const std::function<bool(const ProfileLine&)>& visit);
+// A settings file longer than this counts as unreadable, as a missing one does.
+inline constexpr std::size_t kMaxProfileFileBytes = std::size_t{4} << 20;
+
+// The section headers and entries of the file, in file order; null when the file cannot be read:
+// missing, not a regular file (a FIFO, a device, a directory: nothing waits for a writer or reads
+// without end), or longer than kMaxProfileFileBytes. With pStatus, the file's status as it was
+// opened.
+std::shared_ptr<const ProfileLines> ReadProfileFileUncached(const std::string& path,
+                                                            struct stat* pStatus = nullptr);
 
 } // namespace core

@@ -13,6 +13,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ModuleState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Object.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Profile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProfileCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Resources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowsDirectory.cpp

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +211,75 @@ TEST_F(ProfileTest, MalformedFilesAreReadSafely) {
     EXPECT_EQ(Get("", "e"), "2");
     EXPECT_EQ(Get("", ""), "nokey");
     EXPECT_EQ(Get("", "end").substr(0, 4), std::string("\x01\x02\x03\x04", 4));
+}
+
+// Whether fn returns true in a child process within the time limit; a child that blocks or runs on is
+// killed, so a settings read that waits forever fails the test instead of hanging it.
+template <class Fn> bool ReturnsTrueWithin(std::chrono::seconds limit, Fn fn) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(fn() ? 0 : 1);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProfileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    // A FIFO that no one writes would block the reader, /dev/zero never ends, a directory has no
+    // lines: each counts as a missing file and gives the defaults, at once.
+    const std::string file = dir.File("VIZU.INI");
+    const auto readsDefaults = [this] {
+        return Get("VEZEdoz", "TxtMode", "d") == "d" &&
+               GetPrivateProfileInt("VEZEdoz", "TxtMode", 7, "VIZU.INI") == 7;
+    };
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_TRUE(ReturnsTrueWithin(std::chrono::seconds(20), readsDefaults)) << "a FIFO";
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
+    EXPECT_TRUE(ReturnsTrueWithin(std::chrono::seconds(20), readsDefaults)) << "/dev/zero";
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+    EXPECT_TRUE(readsDefaults()) << "a directory";
+    ASSERT_EQ(rmdir(file.c_str()), 0);
+
+    // Up to 4 MiB a file is read; one byte more and it counts as missing.
+    const std::string head = "[VEZEdoz]\nTxtMode=1\n;";
+    const std::size_t nLimit = std::size_t{4} << 20;
+    dir.Write("VIZU.INI", head + std::string(nLimit - head.size() - 1, 'x') + "\n");
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 7, "VIZU.INI"), 1u);
+    dir.Write("VIZU.INI", head + std::string(nLimit - head.size(), 'x') + "\n");
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 7, "VIZU.INI"), 7u);
+    // A link to a regular file is followed.
+    dir.Write("real.ini", "[VEZEdoz]\nTxtMode=3\n");
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink(dir.File("real.ini").c_str(), file.c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 7, "VIZU.INI"), 3u);
+}
+
+TEST_F(ProfileTest, EveryReadSeesTheFileAsItIsNow) {
+    // Rewritten at once with as many bytes, within one tick of the file system's clock: the time
+    // stamps may not change, so a file written just now is read again at every call.
+    const std::string file = dir.File("VIZU.INI");
+    for (int i = 0; i < 50; ++i) {
+        dir.Write("VIZU.INI", "[VEZEdoz]\nTxtMode=" + std::to_string(i % 10) + "\n");
+        ASSERT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 99, "VIZU.INI"), static_cast<UINT>(i % 10)) << i;
+    }
+    // Replaced by another file, removed, and written again.
+    dir.Write("next.ini", "[VEZEdoz]\nTxtMode=5\n");
+    ASSERT_EQ(rename(dir.File("next.ini").c_str(), file.c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 99, "VIZU.INI"), 5u);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 99, "VIZU.INI"), 99u);
+    dir.Write("VIZU.INI", "[VEZEdoz]\nTxtMode=6\n");
+    EXPECT_EQ(GetPrivateProfileInt("VEZEdoz", "TxtMode", 99, "VIZU.INI"), 6u);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 // A file name without a '/' is looked for in the Windows directory; any other name is used as
 // given. Names are matched exactly as given (the file system here tells case apart).
 //
+// Only a regular file is read (a FIFO, a device or a directory counts as missing, as does a file
+// longer than 4 MiB). A file is read again whenever it changed since it was last read, so every call
+// answers with the file as it is; PlatformUseProfileCache(FALSE) reads it at every call instead.
+//
 // File format: lines "[section]" and "key=value", ending in LF or CR LF; lines starting with ';'
 // and lines without '=' are ignored, as are keys before the first section. Section and key names
 // are compared without regard to ASCII case; the first section of a name and its first key of a
@@ -32,3 +36,7 @@ PLATFORM_API UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT n
 // the buffer and the result is nSize - 2.
 PLATFORM_API DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                            LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+
+// Host extra: whether settings files are kept between calls while they stay unchanged (the default);
+// returns the previous setting. The answers are the same either way.
+PLATFORM_API BOOL PlatformUseProfileCache(BOOL bUse);
