@@ -79,15 +79,14 @@ void setDelay(ToolTipState& s, DWORD which, int time) {
 }
 
 std::optional<ToolKey> toolAt(ToolTipState& s, HWND hwnd, POINT client) {
-    for (const Tool& t : s.tools) {
-        if (t.flags & TTF_IDISHWND) {
-            if (reinterpret_cast<HWND>(t.id) == hwnd)
-                return ToolKey{t.hwnd, t.id};
-        } else if (t.hwnd == hwnd && PtInRect(&t.rect, client)) {
-            return ToolKey{t.hwnd, t.id};
-        }
-    }
-    return std::nullopt;
+    const Tool* hit = s.tools.findIf([&](const Tool& t) {
+        if (t.flags & TTF_IDISHWND)
+            return reinterpret_cast<HWND>(t.id) == hwnd;
+        return t.hwnd == hwnd && PtInRect(&t.rect, client) != FALSE;
+    });
+    if (!hit)
+        return std::nullopt;
+    return ToolKey{hit->hwnd, hit->id};
 }
 
 // The mouse is over no tool any more: everything stops.
@@ -166,11 +165,8 @@ void onTimer(HWND tip, ToolTipState& s, UINT_PTR id) {
 }
 
 void deleteTool(HWND tip, ToolTipState& s, const ToolKey& key) {
-    auto it =
-        std::find_if(s.tools.begin(), s.tools.end(), [&](const Tool& t) { return t.is(key.hwnd, key.id); });
-    if (it == s.tools.end())
+    if (!s.tools.erase(key))
         return;
-    s.tools.erase(it);
     if (s.current == key && !s.find(key))
         leave(tip, s);
 }
@@ -199,13 +195,14 @@ LRESULT handle(HWND tip, ToolTipState& s, UINT msg, WPARAM wParam, LPARAM lParam
     case TTM_ADDTOOL: {
         if (!ti)
             return FALSE;
-        Tool& added = s.tools.emplace_back();
+        Tool added;
         added.flags = ti->uFlags;
         added.hwnd = ti->hwnd;
         added.id = ti->uId;
         added.rect = ti->rect;
         added.lParam = ti->lParam;
         takeText(added, *ti);
+        s.tools.add(std::move(added));
         return TRUE;
     }
     case TTM_DELTOOL:
@@ -314,8 +311,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 Tool* ToolTipState::find(const ToolKey& key) {
-    auto it = std::find_if(tools.begin(), tools.end(), [&](const Tool& t) { return t.is(key.hwnd, key.id); });
-    return it == tools.end() ? nullptr : &*it;
+    return tools.find(key);
 }
 
 ToolTipState* toolTipStateOf(HWND hwnd) {

@@ -1,6 +1,8 @@
 // The state of one tooltip control: its tools, delays, colours and what it shows.
 #pragma once
 
+#include "ui/ToolList.h"
+
 #include <platform/ToolTip.h>
 
 #include <optional>
@@ -9,26 +11,8 @@
 
 namespace ui {
 
-struct Tool {
-    UINT flags = 0;
-    HWND hwnd = nullptr;
-    UINT_PTR id = 0;
-    RECT rect{0, 0, 0, 0};
-    bool callback = false;
-    std::string text;
-    LPARAM lParam = 0;
-
-    bool is(HWND h, UINT_PTR i) const { return hwnd == h && id == i; }
-};
-
-struct ToolKey {
-    HWND hwnd = nullptr;
-    UINT_PTR id = 0;
-    friend bool operator==(const ToolKey&, const ToolKey&) = default;
-};
-
 struct ToolTipState {
-    std::vector<Tool> tools;
+    ToolList tools;
     bool active = true;
     UINT initial = 0;
     UINT autopop = 0;

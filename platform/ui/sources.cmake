@@ -16,6 +16,7 @@ target_sources(platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Timers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToolTipControl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToolTipCtrl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ToolList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ToolTipTip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowClasses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindowDCs.cpp

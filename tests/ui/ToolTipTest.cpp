@@ -5,7 +5,11 @@
 #include <platform/CString.h>
 #include <platform/ToolTip.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -260,4 +264,68 @@ TEST_F(ToolTipTest, DestroyingTheOwnerTakesTheControlAlong) {
     EXPECT_TRUE(s.IsEmpty());
     PLATFORM_TOOLTIP_STATE st;
     EXPECT_FALSE(PlatformGetToolTipState(tipWindow, &st));
+}
+
+namespace {
+
+// What the control holds, as a plain list searched from the front: the twin of its indexed tools.
+struct ModelTool {
+    UINT_PTR id;
+    CRect rect;
+    std::string text;
+};
+
+} // namespace
+
+TEST_F(ToolTipTest, IndexedToolsAnswerAsAListSearchedFromTheFront) {
+    // Seeded random additions (ids repeat), deletions, moves and new texts, many deletions in a row
+    // among them; after each, every id's text and rectangle, the count and the tool under a few points
+    // are those of the plain list.
+    tip->DelTool(&host, 1);
+    tip->DelTool(&host, 2);
+    std::vector<ModelTool> model;
+    const auto first = [&model](UINT_PTR id) {
+        return std::find_if(model.begin(), model.end(), [id](const ModelTool& t) { return t.id == id; });
+    };
+    std::mt19937 random(7);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 3000; ++step) {
+        const auto id = static_cast<UINT_PTR>(1 + pick(40));
+        const CRect rect(pick(180), pick(120), 0, 0);
+        const CRect placed(rect.left, rect.top, rect.left + 1 + pick(30), rect.top + 1 + pick(30));
+        const int nOp = step % 500 < 100 ? 1 : pick(4); // every 500 steps, a run of deletions
+        if (nOp == 0) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "t" + string.
+            std::string text(1, 't');
+            text += std::to_string(step);
+            ASSERT_TRUE(tip->AddTool(&host, text.c_str(), placed, id));
+            model.push_back({id, placed, text});
+        } else if (nOp == 1) {
+            tip->DelTool(&host, id);
+            if (auto it = first(id); it != model.end())
+                model.erase(it);
+        } else if (nOp == 2) {
+            tip->SetToolRect(&host, id, placed);
+            if (auto it = first(id); it != model.end())
+                it->rect = placed;
+        } else {
+            std::string text(1, 'u');
+            text += std::to_string(step);
+            tip->UpdateTipText(text.c_str(), &host, id);
+            if (auto it = first(id); it != model.end())
+                it->text = text;
+        }
+        ASSERT_EQ(tip->GetToolCount(), static_cast<int>(model.size())) << step;
+        for (UINT_PTR each = 1; each <= 40; ++each) {
+            const auto it = first(each);
+            ASSERT_EQ(std::string(textOf(each)), it == model.end() ? "" : it->text) << step << " " << each;
+        }
+        const CPoint point(pick(200), pick(140));
+        relay(WM_MOUSEMOVE, point.x, point.y);
+        const auto hit = std::find_if(model.begin(), model.end(), [&point](const ModelTool& t) {
+            return t.rect.PtInRect(point) != FALSE;
+        });
+        const PLATFORM_TOOLTIP_STATE s = state();
+        ASSERT_EQ(s.uIdTool, hit == model.end() ? 0 : hit->id) << step;
+    }
 }
