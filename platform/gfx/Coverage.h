@@ -22,4 +22,9 @@ struct CoverageMask {
 bool blendCoverage(Bitmap& dst, const IntRect& clip, IntPoint pos, const CoverageMask& mask,
                    std::uint32_t color);
 
+// The same pixel by pixel, looking up the surface's format and row for each: the twin the row-wise
+// form is tested against.
+bool blendCoverageSimple(Bitmap& dst, const IntRect& clip, IntPoint pos, const CoverageMask& mask,
+                         std::uint32_t color);
+
 } // namespace gfx

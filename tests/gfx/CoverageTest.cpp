@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 
 using namespace gfx;
 using gfxtest::kNoClip;
@@ -57,6 +59,40 @@ TEST(Coverage, RefusesMasksLargerThanTheirValues) {
         EXPECT_FALSE(blendCoverage(b, kNoClip, {0, 0}, m, 7)) << m.width << "x" << m.height;
     EXPECT_TRUE(blendCoverage(b, kNoClip, {0, 0}, {{}, 0, 0, 0}, 7));
     EXPECT_EQ(b.pixel(0, 0), 0u);
+}
+
+TEST(Coverage, RowWiseBlendMatchesThePixelByPixelTwin) {
+    // Seeded random masks (every coverage value, strides with padding) at random places on both
+    // formats, clipped at random: the same pixels as the simple form.
+    std::mt19937 random(11);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        const PixelFormat format = round % 2 ? PixelFormat::Rgb32 : PixelFormat::Indexed8;
+        CoverageMask mask;
+        mask.width = pick(20);
+        mask.height = pick(12);
+        mask.stride = mask.width + pick(4);
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(mask.stride) * mask.height);
+        for (std::uint8_t& v : values)
+            v = static_cast<std::uint8_t>(pick(4) == 0 ? 255 * pick(2) : pick(256));
+        mask.values = values;
+        Bitmap fast(24, 16, format), simple(24, 16, format);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const auto v =
+                    static_cast<std::uint32_t>(random()) & (format == PixelFormat::Rgb32 ? 0xFFFFFFu : 0xFFu);
+                fast.setPixel(x, y, v);
+                simple.setPixel(x, y, v);
+            }
+        const IntPoint pos{pick(30) - 8, pick(22) - 6};
+        const IntRect clip = pick(3) ? kNoClip : IntRect{pick(12), pick(8), 12 + pick(12), 8 + pick(8)};
+        const auto color = static_cast<std::uint32_t>(random());
+        ASSERT_TRUE(blendCoverage(fast, clip, pos, mask, color));
+        ASSERT_TRUE(blendCoverageSimple(simple, clip, pos, mask, color));
+        ASSERT_TRUE(fast.bytes().size() == simple.bytes().size() &&
+                    std::equal(fast.bytes().begin(), fast.bytes().end(), simple.bytes().begin()))
+            << "round " << round;
+    }
 }
 
 } // namespace
