@@ -1,6 +1,7 @@
 #include "gdi/IconObject.h"
 
 #include "gdi/ColorMapping.h"
+#include "gdi/Display.h"
 #include "gdi/Resample.h"
 
 #include "gfx/AlphaComposite.h"
@@ -51,18 +52,42 @@ HICON addIcon(IconImageData image, bool shared) {
     }
 }
 
-namespace {
-
-// The colour image in the surface's format (alpha dropped).
 gfx::Bitmap imageForSurface(const DcObject& dc, const gfx::Bitmap& color) {
     gfx::Bitmap out(color.width(), color.height(),
                     dc.surface->format == SurfaceFormat::Rgb32 ? gfx::PixelFormat::Rgb32
                                                                : gfx::PixelFormat::Indexed8);
-    for (int y = 0; y < color.height(); ++y)
-        for (int x = 0; x < color.width(); ++x)
-            out.setPixel(x, y, deviceImageColor(dc, color.pixel(x, y) & 0x00FFFFFF));
+    if (Display::instance().simplePixelPaths() || color.format() != gfx::PixelFormat::Rgb32) {
+        for (int y = 0; y < color.height(); ++y)
+            for (int x = 0; x < color.width(); ++x)
+                out.setPixel(x, y, deviceImageColor(dc, color.pixel(x, y) & 0x00FFFFFF));
+        return out;
+    }
+    // Row by row; on other surfaces than true colour each run of one colour is converted once.
+    const auto nWidth = static_cast<std::size_t>(color.width());
+    for (int y = 0; y < color.height(); ++y) {
+        const std::uint32_t* in = color.row32(y).data();
+        if (out.format() == gfx::PixelFormat::Rgb32) {
+            std::uint32_t* row = out.row32(y).data();
+            for (std::size_t x = 0; x < nWidth; ++x)
+                row[x] = in[x] & 0x00FFFFFF;
+            continue;
+        }
+        std::uint8_t* row = out.row8(y).data();
+        std::uint32_t last = 0;
+        std::uint8_t lastValue = static_cast<std::uint8_t>(deviceImageColor(dc, 0));
+        for (std::size_t x = 0; x < nWidth; ++x) {
+            const std::uint32_t rgb = in[x] & 0x00FFFFFF;
+            if (rgb != last) {
+                last = rgb;
+                lastValue = static_cast<std::uint8_t>(deviceImageColor(dc, rgb));
+            }
+            row[x] = lastValue;
+        }
+    }
     return out;
 }
+
+namespace {
 
 // The mask as surface pixels: white where masked, black elsewhere (for the AND step alone).
 gfx::Bitmap maskForSurface(const DcObject& dc, const gfx::Bitmap& mask) {

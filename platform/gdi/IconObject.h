@@ -47,4 +47,8 @@ HICON addIcon(IconImageData image, bool shared);
 // size to draw.
 bool drawIconImage(DcObject& dc, int x, int y, const IconImageData& image, UINT flags);
 
+// The colour image in the format of the context's surface, as the context shows each colour (alpha
+// dropped).
+gfx::Bitmap imageForSurface(const DcObject& dc, const gfx::Bitmap& color);
+
 } // namespace gdi

@@ -224,12 +224,7 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
             gfx::fillRect(dc->surface->pixels, dc->clipRect(), rect, deviceColor(*dc, list->background));
         return drawIconImage(*dc, x, y, image, DI_NORMAL) ? TRUE : FALSE;
     }
-    gfx::Bitmap colors(image.width, image.height,
-                       dc->surface->format == SurfaceFormat::Rgb32 ? gfx::PixelFormat::Rgb32
-                                                                   : gfx::PixelFormat::Indexed8);
-    for (int py = 0; py < image.height; ++py)
-        for (int px = 0; px < image.width; ++px)
-            colors.setPixel(px, py, deviceImageColor(*dc, image.color.pixel(px, py) & 0x00FFFFFF));
+    const gfx::Bitmap colors = imageForSurface(*dc, image.color);
     gfx::MaskedBlit op;
     op.dstRect = rect;
     op.image = &colors;

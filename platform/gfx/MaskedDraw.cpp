@@ -10,7 +10,19 @@ bool maskedAt(const Bitmap& mask, int x, int y) {
     return mask.pixel(x, y) != 0;
 }
 
-template <typename T> void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
+template <typename T> T maskedValue(const MaskedBlit& op, T destination, T image) {
+    switch (op.masked) {
+    case MaskedArea::KeepDestination:
+        break;
+    case MaskedArea::Fill:
+        return static_cast<T>(op.fillValue);
+    case MaskedArea::XorImage:
+        return static_cast<T>(destination ^ image);
+    }
+    return destination;
+}
+
+template <typename T> void drawRowsSimple(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
     const IntRect& r = t.dst;
     for (int y = r.top; y < r.bottom; ++y) {
         std::span<T> d = rowOf<T>(dst, y);
@@ -18,27 +30,33 @@ template <typename T> void drawRows(Bitmap& dst, const ClippedTransfer& t, const
         for (int x = r.left; x < r.right; ++x) {
             const auto sx = static_cast<std::size_t>(x + t.dx);
             const auto dx = static_cast<std::size_t>(x);
-            if (!maskedAt(*op.mask, x + t.dx, y + t.dy)) {
-                d[dx] = image[sx];
-                continue;
-            }
-            switch (op.masked) {
-            case MaskedArea::KeepDestination:
-                break;
-            case MaskedArea::Fill:
-                d[dx] = static_cast<T>(op.fillValue);
-                break;
-            case MaskedArea::XorImage:
-                d[dx] = static_cast<T>(d[dx] ^ image[sx]);
-                break;
-            }
+            d[dx] = maskedAt(*op.mask, x + t.dx, y + t.dy) ? maskedValue<T>(op, d[dx], image[sx]) : image[sx];
         }
     }
 }
 
-} // namespace
+// Row by row, with the mask's rows read in its own pixel type M.
+template <typename T, typename M> void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
+    const IntRect& r = t.dst;
+    const auto nWidth = static_cast<std::size_t>(r.width());
+    const auto nLeft = static_cast<std::size_t>(t.srcLeft());
+    for (int y = r.top; y < r.bottom; ++y) {
+        T* d = rowOf<T>(dst, y).data() + r.left;
+        const T* image = rowOf<T>(*op.image, y + t.dy).data() + nLeft;
+        const M* mask = rowOf<M>(*op.mask, y + t.dy).data() + nLeft;
+        for (std::size_t x = 0; x < nWidth; ++x)
+            d[x] = mask[x] != 0 ? maskedValue<T>(op, d[x], image[x]) : image[x];
+    }
+}
 
-BlitStatus maskedBlit(Bitmap& dst, const IntRect& clip, const MaskedBlit& op) {
+template <typename T> void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
+    if (op.mask->format() == PixelFormat::Rgb32)
+        drawRows<T, std::uint32_t>(dst, t, op);
+    else
+        drawRows<T, std::uint8_t>(dst, t, op);
+}
+
+template <bool Simple> BlitStatus draw(Bitmap& dst, const IntRect& clip, const MaskedBlit& op) {
     if (op.image == nullptr || op.mask == nullptr)
         return BlitStatus::MissingSource;
     if (op.image->format() != dst.format())
@@ -47,11 +65,28 @@ BlitStatus maskedBlit(Bitmap& dst, const IntRect& clip, const MaskedBlit& op) {
     const auto t = clipTransfer(op.dstRect, clip, dst.bounds(), op.srcPos, srcBounds);
     if (!t)
         return BlitStatus::Done;
-    if (dst.format() == PixelFormat::Rgb32)
-        drawRows<std::uint32_t>(dst, *t, op);
-    else
-        drawRows<std::uint8_t>(dst, *t, op);
+    if (dst.format() == PixelFormat::Rgb32) {
+        if constexpr (Simple)
+            drawRowsSimple<std::uint32_t>(dst, *t, op);
+        else
+            drawRows<std::uint32_t>(dst, *t, op);
+    } else {
+        if constexpr (Simple)
+            drawRowsSimple<std::uint8_t>(dst, *t, op);
+        else
+            drawRows<std::uint8_t>(dst, *t, op);
+    }
     return BlitStatus::Done;
+}
+
+} // namespace
+
+BlitStatus maskedBlit(Bitmap& dst, const IntRect& clip, const MaskedBlit& op) {
+    return draw<false>(dst, clip, op);
+}
+
+BlitStatus maskedBlitSimple(Bitmap& dst, const IntRect& clip, const MaskedBlit& op) {
+    return draw<true>(dst, clip, op);
 }
 
 } // namespace gfx

@@ -28,4 +28,8 @@ struct MaskedBlit {
 // Image and mask are read while the destination is written, so neither may be the destination.
 BlitStatus maskedBlit(Bitmap& dst, const IntRect& clip, const MaskedBlit& op);
 
+// The same pixel by pixel, reading the mask through its pixel accessor: the twin the row-wise form is
+// tested against.
+BlitStatus maskedBlitSimple(Bitmap& dst, const IntRect& clip, const MaskedBlit& op);
+
 } // namespace gfx

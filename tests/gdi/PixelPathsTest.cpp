@@ -6,6 +6,7 @@
 #include <platform/Display.h>
 #include <platform/Gdi.h>
 #include <platform/Icons.h>
+#include <platform/ImageList.h>
 
 #include <filesystem>
 #include <random>
@@ -223,6 +224,48 @@ TEST_F(PaletteTransfers, EveryPairOfFormatsMatches) {
             }
         }
     }
+}
+
+TEST_F(PaletteTransfers, IconsAndImageListsDrawAlikeEitherWay) {
+    // Every test icon drawn on each kind of surface, on its own and from image lists of both kinds of
+    // colour, transparent and on a background, partly outside the surface.
+    const fs::path dir = fs::path(DERODE_TESTDATA) / "icons";
+    int drawn = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".ico")
+            continue;
+        auto icon =
+            static_cast<HICON>(LoadImage(nullptr, entry.path().c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+        ASSERT_NE(icon, nullptr) << entry.path();
+        for (const Kind kind : {Kind::Color, Kind::Indexed, Kind::Mono}) {
+            for (const UINT colors : {ILC_COLOR24, ILC_COLOR32}) {
+                SCOPED_TRACE(entry.path().string() + ", kind " + std::to_string(static_cast<int>(kind)) +
+                             ", list colours " + std::to_string(colors));
+                std::vector<std::uint32_t> pixels[2];
+                for (const bool simple : {false, true}) {
+                    const SimplePaths paths(simple);
+                    HBITMAP bitmap = nullptr;
+                    HDC dc = Fresh(kind, bitmap);
+                    ASSERT_TRUE(DrawIconEx(dc, -7, 20, icon, 0, 0, 0, nullptr, DI_NORMAL));
+                    ASSERT_TRUE(DrawIconEx(dc, 40, -3, icon, 0, 0, 0, nullptr, DI_IMAGE));
+                    HIMAGELIST list = ImageList_Create(32, 32, ILC_MASK | colors, 1, 1);
+                    ASSERT_GE(ImageList_AddIcon(list, icon), 0);
+                    ASSERT_TRUE(ImageList_Draw(list, 0, dc, 12, 9, ILD_TRANSPARENT));
+                    ImageList_SetBkColor(list, RGB(30, 200, 120));
+                    ASSERT_TRUE(ImageList_Draw(list, 0, dc, 35, 14, ILD_NORMAL));
+                    ImageList_Destroy(list);
+                    pixels[simple] = ReadBack(dc, kWidth, kHeight);
+                    DeleteDC(dc);
+                    dcs.pop_back();
+                    DeleteObject(bitmap);
+                }
+                ASSERT_EQ(pixels[0], pixels[1]);
+                ++drawn;
+            }
+        }
+        DestroyIcon(icon);
+    }
+    EXPECT_GE(drawn, 30);
 }
 
 } // namespace
