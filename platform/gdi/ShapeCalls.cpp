@@ -23,6 +23,9 @@ DcObject* dcOf(HDC hdc) {
 // Fills a surface rectangle with a brush through the context's mix (the pen mix applies to brushes of
 // shapes too).
 void fillWithMix(DcObject& dc, const gfx::IntRect& rect, const gfx::Pattern& pattern) {
+    // A pattern that draws no pixel (a null brush) leaves every pixel as it is, whatever the mix.
+    if (pattern.drawn == 0)
+        return;
     if (dc.state.rop2 == R2_COPYPEN) {
         gfx::fillPattern(dc.surface->pixels, dc.clipRect(), rect, pattern, brushOriginOf(dc));
         return;

@@ -27,6 +27,8 @@ void fillRect(Bitmap& dst, const IntRect& clip, const IntRect& rect, std::uint32
 
 void fillPattern(Bitmap& dst, const IntRect& clip, const IntRect& rect, const Pattern& pattern,
                  IntPoint patternOrigin) {
+    if (pattern.drawn == 0)
+        return; // no pixel of the pattern is drawn
     RopBlit op;
     op.dstRect = rect;
     op.rop = std::uint32_t{rop::PatCopy} << 16;
