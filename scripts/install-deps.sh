@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libsqlite3-dev sqlite3
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libisal-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
     libx11-dev
     libmodbus-dev

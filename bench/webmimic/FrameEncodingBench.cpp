@@ -1,10 +1,10 @@
 // What the web host's workers do with every poll cycle's picture: the sample plant's Plant mimic
 // (960 x 600) drawn by the renderer's chain host over four cycles of the simulation, then cycle 5
 // repainted where GetInvalidRect says. Measured: PNG encoding of the whole frame and of the update that
-// travels (the changed 16-pixel tiles of the invalid area), for a range of libpng row filters and zlib
-// levels and strategies, against the libraries' defaults (level 6, adaptive filters), plus the tile
-// comparison itself. The counters give the bytes each produces; kUpdatePngSettings in FrameUpdate.h
-// is chosen from these figures.
+// travels (the changed 16-pixel tiles of the invalid area), for the layer's encoder at each of its row
+// filters and deflate levels, against libpng with zlib at its defaults (level 6, adaptive filters) and
+// at its fastest level, plus the tile comparison itself. The counters give the bytes each produces;
+// kUpdatePngEncoding in FrameUpdate.h is chosen from these figures.
 #include "FrameShadow.h"
 #include "FrameUpdate.h"
 #include "ValueSourceChoice.h"
@@ -29,7 +29,25 @@ namespace {
 using webmimic::PixelRect;
 using webmimic::Surface;
 using Filter = codecs::PngRowFilter;
-using Strategy = codecs::PngStrategy;
+
+// One encoder to measure: libpng with the given settings, or else the layer's own encoder.
+struct Encoder {
+    const char* name;
+    std::optional<codecs::LibpngEncoding> libpng;
+    codecs::PngEncoding encoding;
+};
+
+std::size_t encodedBytes(const Encoder& encoder, const Surface& surface, const PixelRect& rect) {
+    std::optional<codecs::PngSource> source = webmimic::rectSource(surface, rect);
+    if (!source)
+        std::abort();
+    source->encoding = encoder.encoding;
+    auto png =
+        encoder.libpng ? codecs::encodePngWithLibpng(*source, *encoder.libpng) : codecs::encodePng(*source);
+    if (!png)
+        std::abort();
+    return png.value().size();
+}
 
 struct Sample {
     std::vector<std::uint32_t> before; // the frame after cycle 4
@@ -101,40 +119,36 @@ std::vector<PixelRect> changedTiles() {
     return shadow.takeChanges(s.surface(s.after), s.invalid);
 }
 
-void WholeFrame(benchmark::State& state, codecs::PngSettings settings) {
+void WholeFrame(benchmark::State& state, const Encoder& encoder) {
     const Sample& s = sample();
     const PixelRect whole{0, 0, s.width, s.height};
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        auto png = webmimic::encodeRect(s.surface(s.after), whole, settings);
-        bytes = png ? png->size() : 0;
-        benchmark::DoNotOptimize(png);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = encodedBytes(encoder, s.surface(s.after), whole));
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void Update(benchmark::State& state, codecs::PngSettings settings) {
+// The bytes that travel: the update's headers and one PNG per changed tile.
+void Update(benchmark::State& state, const Encoder& encoder) {
     const Sample& s = sample();
     const std::vector<PixelRect> rects = changedTiles();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto update = webmimic::encodeUpdate(webmimic::UpdateHeader{}, s.surface(s.after), rects, settings);
-        bytes = update ? update->size() : 0;
-        benchmark::DoNotOptimize(update);
+        bytes = webmimic::kUpdateHeaderBytes + rects.size() * webmimic::kRectHeaderBytes;
+        for (const PixelRect& rect : rects)
+            bytes += encodedBytes(encoder, s.surface(s.after), rect);
+        benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["rects"] = static_cast<double>(rects.size());
 }
 
 // The whole invalid area as one PNG: what would travel without the tile comparison.
-void InvalidArea(benchmark::State& state, codecs::PngSettings settings) {
+void InvalidArea(benchmark::State& state, const Encoder& encoder) {
     const Sample& s = sample();
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        auto png = webmimic::encodeRect(s.surface(s.after), s.invalid, settings);
-        bytes = png ? png->size() : 0;
-        benchmark::DoNotOptimize(png);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = encodedBytes(encoder, s.surface(s.after), s.invalid));
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -150,36 +164,28 @@ void BM_TileComparison(benchmark::State& state) {
 }
 BENCHMARK(BM_TileComparison)->Unit(benchmark::kMicrosecond);
 
-struct Setting {
-    const char* name;
-    codecs::PngSettings settings;
-};
-const Setting kSettings[] = {
-    {"Default", {}},
-    {"Level1_None", {Filter::None, 1, Strategy::Default}},
-    {"Level1_Sub", {Filter::Sub, 1, Strategy::Default}},
-    {"Level1_Up", {Filter::Up, 1, Strategy::Default}},
-    {"Level1_Paeth", {Filter::Paeth, 1, Strategy::Default}},
-    {"Level1_Adaptive", {Filter::Adaptive, 1, Strategy::Default}},
-    {"Level1_Sub_Rle", {Filter::Sub, 1, Strategy::Rle}},
-    {"Level1_Up_Rle", {Filter::Up, 1, Strategy::Rle}},
-    {"Level3_Sub", {Filter::Sub, 3, Strategy::Default}},
-    {"Level3_Up", {Filter::Up, 3, Strategy::Default}},
-    {"Level3_Sub_Rle", {Filter::Sub, 3, Strategy::Rle}},
-    {"Level6_Sub", {Filter::Sub, 6, Strategy::Default}},
-    {"Level9_Adaptive", {Filter::Adaptive, 9, Strategy::Default}},
+constexpr int kLibpngUpFilter = 0x20; // PNG_FILTER_UP
+constexpr int kZlibFastest = 1;
+const Encoder kEncoders[] = {
+    {"Libpng_Default", codecs::LibpngEncoding{}, {}},
+    {"Libpng_Level1_Up", codecs::LibpngEncoding{kLibpngUpFilter, kZlibFastest, -1}, {}},
+    {"Level0_Up", std::nullopt, {Filter::Up, 0}},
+    {"Level1_None", std::nullopt, {Filter::None, 1}},
+    {"Level1_Sub", std::nullopt, {Filter::Sub, 1}},
+    {"Level1_Up", std::nullopt, {Filter::Up, 1}},
+    {"Level2_Up", std::nullopt, {Filter::Up, 2}},
+    {"Level3_Up", std::nullopt, {Filter::Up, 3}},
 };
 
 const bool registered = [] {
-    for (const Setting& setting : kSettings) {
-        benchmark::RegisterBenchmark((std::string("BM_WholeFrame/") + setting.name).c_str(), WholeFrame,
-                                     setting.settings)
+    for (const Encoder& encoder : kEncoders) {
+        benchmark::RegisterBenchmark((std::string("BM_WholeFrame/") + encoder.name).c_str(), WholeFrame,
+                                     encoder)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_Update/") + setting.name).c_str(), Update,
-                                     setting.settings)
+        benchmark::RegisterBenchmark((std::string("BM_Update/") + encoder.name).c_str(), Update, encoder)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_InvalidArea/") + setting.name).c_str(), InvalidArea,
-                                     setting.settings)
+        benchmark::RegisterBenchmark((std::string("BM_InvalidArea/") + encoder.name).c_str(), InvalidArea,
+                                     encoder)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -8,7 +8,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -147,34 +146,33 @@ void writeToMemory(png_structp png, png_bytep data, std::size_t length) {
 
 void flushMemory(png_structp) {}
 
-void applySettings(png_structp png, const PngSettings& settings) {
-    static constexpr int kFilters[] = {-1,
-                                       PNG_FILTER_NONE,
-                                       PNG_FILTER_SUB,
-                                       PNG_FILTER_UP,
-                                       PNG_FILTER_AVG,
-                                       PNG_FILTER_PAETH,
-                                       PNG_ALL_FILTERS};
-    static constexpr int kStrategies[] = {-1, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE};
-    if (const int filter = kFilters[static_cast<int>(settings.filter)]; filter >= 0)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
-    if (settings.level >= 0)
-        png_set_compression_level(png, std::min(settings.level, 9));
-    if (const int strategy = kStrategies[static_cast<int>(settings.strategy)]; strategy >= 0)
-        png_set_compression_strategy(png, strategy);
+static_assert(PNG_FILTER_NONE == 0x08 && PNG_FILTER_SUB == 0x10 && PNG_FILTER_UP == 0x20 &&
+              PNG_FILTER_AVG == 0x40 && PNG_FILTER_PAETH == 0x80);
+static_assert(Z_DEFAULT_STRATEGY == 0 && Z_FILTERED == 1 && Z_HUFFMAN_ONLY == 2 && Z_RLE == 3);
+
+void setEncoding(png_structp png, const LibpngEncoding& encoding) {
+    if (encoding.filters >= 0) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, encoding.filters);
+    }
+    if (encoding.level >= 0) {
+        png_set_compression_level(png, encoding.level);
+    }
+    if (encoding.strategy >= 0) {
+        png_set_compression_strategy(png, encoding.strategy);
+    }
 }
 
-bool writeImage(png_structp png, png_infop info, const PngSource* source, std::vector<std::uint8_t>* out,
-                png_bytep row) {
+bool writeImage(png_structp png, png_infop info, const PngSource* source, const LibpngEncoding* encoding,
+                std::vector<std::uint8_t>* out, png_bytep row) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_write_fn(png, out, writeToMemory, flushMemory);
+    setEncoding(png, *encoding);
     const int channels = source->withAlpha ? 4 : 3;
     png_set_IHDR(png, info, static_cast<png_uint_32>(source->width), static_cast<png_uint_32>(source->height),
                  8, source->withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    applySettings(png, source->settings);
     png_write_info(png, info);
     for (int y = 0; y < source->height; ++y) {
         const std::uint32_t* pixels = source->pixels.data() + static_cast<std::size_t>(y) * source->stride;
@@ -194,7 +192,9 @@ bool writeImage(png_structp png, png_infop info, const PngSource* source, std::v
     return true;
 }
 
-std::optional<Error> checkSource(const PngSource& s) {
+} // namespace
+
+std::optional<Error> checkPngSource(const PngSource& s) {
     if (s.width <= 0 || s.height <= 0) {
         return Error{"cannot encode an empty surface (" + std::to_string(s.width) + " x " +
                      std::to_string(s.height) + ")"};
@@ -214,6 +214,8 @@ std::optional<Error> checkSource(const PngSource& s) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // ---- atomic file replacement ---------------------------------------------------------------------
 
@@ -342,8 +344,9 @@ Result<PngImage> decodePng(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
-Result<std::vector<std::uint8_t>> encodePng(const PngSource& source) {
-    if (auto problem = checkSource(source)) {
+Result<std::vector<std::uint8_t>> encodePngWithLibpng(const PngSource& source,
+                                                      const LibpngEncoding& encoding) {
+    if (auto problem = checkPngSource(source)) {
         return *problem;
     }
     PngFailure failure;
@@ -353,7 +356,7 @@ Result<std::vector<std::uint8_t>> encodePng(const PngSource& source) {
     }
     std::vector<std::uint8_t> bytes;
     std::vector<png_byte> row(static_cast<std::size_t>(source.width) * 4);
-    if (!writeImage(writer.png(), writer.info(), &source, &bytes, row.data())) {
+    if (!writeImage(writer.png(), writer.info(), &source, &encoding, &bytes, row.data())) {
         return Error{std::string("cannot encode the PNG: ") + failure.message};
     }
     return bytes;

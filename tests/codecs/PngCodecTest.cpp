@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,6 +117,45 @@ TEST(PngCodec, RoundTripKeepsColoursAndAlpha) {
     ASSERT_TRUE(opaque.ok()) << opaque.error();
     EXPECT_FALSE(opaque->hasAlpha);
     EXPECT_EQ(visiblePixels(0xFF000000, true), opaque->pixels);
+}
+
+TEST(PngCodec, TheWriterMatchesLibpngOnEveryFilterAndLevel) {
+    // Seeded random surfaces (runs of one colour, noise that does not compress, strides past the
+    // width, with and without alpha, from one pixel to several output steps of the compressor)
+    // decode to what libpng's encoding of them decodes to.
+    std::mt19937 random(3);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 120; ++round) {
+        const bool bLarge = round % 20 == 0;
+        codecs::PngSource source;
+        source.width = bLarge ? 900 : 1 + pick(70);
+        source.height = bLarge ? 400 : 1 + pick(40);
+        source.stride = static_cast<std::size_t>(source.width + pick(3));
+        source.withAlpha = pick(2) == 0;
+        source.encoding = {static_cast<codecs::PngRowFilter>(pick(3)), pick(4)};
+        std::vector<std::uint32_t> pixels(source.stride * static_cast<std::size_t>(source.height));
+        const bool bNoise = pick(3) == 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] =
+                !bNoise && i > 0 && pick(4) != 0 ? pixels[i - 1] : static_cast<std::uint32_t>(random());
+        source.pixels = pixels;
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto ours = codecs::encodePng(source);
+        const auto theirs = codecs::encodePngWithLibpng(source);
+        ASSERT_TRUE(ours.ok()) << ours.error();
+        ASSERT_TRUE(theirs.ok()) << theirs.error();
+        const auto a = codecs::decodePng(ours.value());
+        const auto b = codecs::decodePng(theirs.value());
+        ASSERT_TRUE(a.ok()) << a.error();
+        ASSERT_TRUE(b.ok()) << b.error();
+        ASSERT_EQ(a->width, b->width);
+        ASSERT_EQ(a->height, b->height);
+        ASSERT_EQ(a->hasAlpha, b->hasAlpha);
+        ASSERT_EQ(a->pixels, b->pixels);
+    }
+    codecs::PngSource levelTooHigh = surface(false);
+    levelTooHigh.encoding.level = 4;
+    EXPECT_FALSE(codecs::encodePng(levelTooHigh).ok());
 }
 
 TEST(PngCodec, EveryColourTypeBecomesArgb) {

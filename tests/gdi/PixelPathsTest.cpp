@@ -9,10 +9,14 @@
 #include <platform/ImageList.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +270,28 @@ TEST_F(PaletteTransfers, IconsAndImageListsDrawAlikeEitherWay) {
         DestroyIcon(icon);
     }
     EXPECT_GE(drawn, 30);
+}
+
+TEST_F(PaletteTransfers, SavedPngFilesAreAlikeEitherWay) {
+    // Each kind of surface saved row by row (a true-colour one as it is) and pixel by pixel: the same
+    // file.
+    const fs::path dir = fs::temp_directory_path() / ("derode-pixelpaths-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Kind kind : {Kind::Color, Kind::Indexed, Kind::Mono}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::string files[2];
+        for (const bool simple : {false, true}) {
+            const SimplePaths paths(simple);
+            const fs::path file = dir / (simple ? "simple.png" : "rows.png");
+            ASSERT_TRUE(PlatformSaveDCPng(dcs[static_cast<int>(kind)], file.c_str()))
+                << PlatformGetImageSaveProblem();
+            std::ifstream in(file, std::ios::binary);
+            files[simple] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_FALSE(files[0].empty());
+        EXPECT_EQ(files[0], files[1]);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

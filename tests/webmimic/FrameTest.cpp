@@ -123,7 +123,7 @@ TEST(FrameUpdate, HeaderAndMalformedUpdates) {
          {std::size_t{0}, kUpdateHeaderBytes - 1, kUpdateHeaderBytes + 5, bytes->size() - 1})
         EXPECT_FALSE(decodeUpdate(std::string_view(*bytes).substr(0, cut))) << cut;
     EXPECT_FALSE(decodeUpdate(*bytes + "x"));
-    EXPECT_FALSE(encodeRect(frame.surface(), PixelRect{30, 0, 20, 10}, kUpdatePngSettings));
+    EXPECT_FALSE(encodeRect(frame.surface(), PixelRect{30, 0, 20, 10}, kUpdatePngEncoding));
 }
 
 // The sample plant's Plant mimic built as the workers build it, from the build directory.

@@ -24,8 +24,7 @@ std::uint64_t get(std::string_view in, std::size_t offset, int bytes) {
 
 } // namespace
 
-std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& rect,
-                                      const codecs::PngSettings& settings) {
+std::optional<codecs::PngSource> rectSource(const Surface& surface, const PixelRect& rect) {
     if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.width > surface.width ||
         rect.y + rect.height > surface.height)
         return std::nullopt;
@@ -38,8 +37,16 @@ std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& r
     source.pixels = std::span<const std::uint32_t>(
         surface.pixels + first,
         surface.stride * static_cast<std::size_t>(rect.height - 1) + static_cast<std::size_t>(rect.width));
-    source.settings = settings;
-    auto png = codecs::encodePng(source);
+    return source;
+}
+
+std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& rect,
+                                      const codecs::PngEncoding& encoding) {
+    std::optional<codecs::PngSource> source = rectSource(surface, rect);
+    if (!source)
+        return std::nullopt;
+    source->encoding = encoding;
+    auto png = codecs::encodePng(*source);
     if (!png)
         return std::nullopt;
     return std::string(png.value().begin(), png.value().end());
@@ -47,7 +54,7 @@ std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& r
 
 std::optional<std::string> encodeUpdate(const UpdateHeader& header, const Surface& surface,
                                         std::span<const PixelRect> rects,
-                                        const codecs::PngSettings& settings) {
+                                        const codecs::PngEncoding& encoding) {
     if (rects.size() > 0xFFFF)
         return std::nullopt;
     std::string out;
@@ -58,7 +65,7 @@ std::optional<std::string> encodeUpdate(const UpdateHeader& header, const Surfac
     put(out, header.cycle, 4);
     put(out, header.pollEndMicros, 8);
     for (const PixelRect& rect : rects) {
-        std::optional<std::string> png = encodeRect(surface, rect, settings);
+        std::optional<std::string> png = encodeRect(surface, rect, encoding);
         if (!png || rect.x > 0xFFFF || rect.y > 0xFFFF || rect.width > 0xFFFF || rect.height > 0xFFFF)
             return std::nullopt;
         put16(out, static_cast<unsigned>(rect.x));

@@ -44,20 +44,21 @@ struct UpdateHeader {
 inline constexpr std::size_t kUpdateHeaderBytes = 20;
 inline constexpr std::size_t kRectHeaderBytes = 12;
 
-// The PNG settings of update rectangles, chosen from bench/webmimic's FrameEncodingBench on the sample's
-// 960 x 600 frame: the "up" filter at zlib level 1 encodes the whole frame in a fifth of the time of
-// the defaults (level 6, adaptive filters) for a third more bytes, and a cycle's changed tiles in a
-// third of the time for a tenth more; run-length coding and the other filters were larger or slower.
-inline constexpr codecs::PngSettings kUpdatePngSettings{codecs::PngRowFilter::Up, 1,
-                                                        codecs::PngStrategy::Default};
+// The PNG encoding of update rectangles, chosen from bench/webmimic's FrameEncodingBench on the sample's
+// 960 x 600 frame: the "up" filter at deflate level 1, the layer's own choice for frames, encodes the
+// whole frame and a cycle's changed tiles several times faster than libpng's defaults for a few more
+// bytes; the other filters were larger and the higher levels slower for little gain.
+inline constexpr codecs::PngEncoding kUpdatePngEncoding{codecs::PngRowFilter::Up, 1};
 
+// The encoder's view of the surface's area; nothing when the area is empty or leaves the surface.
+std::optional<codecs::PngSource> rectSource(const Surface& surface, const PixelRect& rect);
 // The surface's area as PNG.
 std::optional<std::string> encodeRect(const Surface& surface, const PixelRect& rect,
-                                      const codecs::PngSettings& settings);
+                                      const codecs::PngEncoding& encoding);
 // The update of those rectangles of the surface; nothing when a rectangle cannot be encoded.
 std::optional<std::string> encodeUpdate(const UpdateHeader& header, const Surface& surface,
                                         std::span<const PixelRect> rects,
-                                        const codecs::PngSettings& settings = kUpdatePngSettings);
+                                        const codecs::PngEncoding& encoding = kUpdatePngEncoding);
 
 struct DecodedRect {
     PixelRect rect;

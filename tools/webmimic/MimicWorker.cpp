@@ -205,7 +205,7 @@ void MimicWorker::sendPicture(std::uint32_t request) {
     putU32(payload, request);
     putU32(payload, static_cast<std::uint32_t>(m_cycle));
     if (std::optional<std::string> png =
-            encodeRect(frame, PixelRect{0, 0, frame.width, frame.height}, kUpdatePngSettings))
+            encodeRect(frame, PixelRect{0, 0, frame.width, frame.height}, kUpdatePngEncoding))
         payload += *png;
     m_channel.send(WireType::PictureData, payload);
 }
