@@ -280,6 +280,52 @@ int ReadBitmapFile(CFile& file, BlockPtr& block) {
     return CDIB::kLoaded;
 }
 
+// ---- Colour matching -----------------------------------------------------------------------------
+// The translation table of the last colour table and palette MapColorsToPalette matched: a picture
+// that is mapped again (reloaded, or drawn anew on a palette display) with the same colours to the
+// same palette entries costs no colour search. The table depends on the palette's entries and the
+// slots' colours alone, so both are compared whole.
+struct ColorMatch {
+    bool bValid = false;
+    int nEntries = 0;
+    PALETTEENTRY aEntries[CDIB::kColorSlots] = {};
+    RGBQUAD aSlots[CDIB::kColorSlots] = {};
+    BYTE abyMap[CDIB::kColorSlots] = {};
+};
+
+bool s_bUseColorMatch = true;
+
+ColorMatch& LastColorMatch() {
+    static ColorMatch s_match;
+    return s_match;
+}
+
+// The palette's entry nearest to each slot's colour.
+void MatchColors(CPalette& palette, int nEntries, const RGBQUAD* pSlots, BYTE (&abyMap)[CDIB::kColorSlots]) {
+    for (int i = 0; i < CDIB::kColorSlots; ++i) {
+        const UINT nIndex =
+            palette.GetNearestPaletteIndex(RGB(pSlots[i].rgbRed, pSlots[i].rgbGreen, pSlots[i].rgbBlue));
+        abyMap[i] = nIndex < static_cast<UINT>(nEntries) ? static_cast<BYTE>(nIndex) : 0;
+    }
+}
+
+// The red, green and blue of every slot; the fourth byte (the top of each little-endian word) is not
+// looked at. One pass over all slots, which the compiler turns into vector compares.
+bool SameColors(const RGBQUAD* a, const RGBQUAD* b) {
+    std::uint32_t nDifference = 0;
+    for (int i = 0; i < CDIB::kColorSlots; ++i) {
+        std::uint32_t nA = 0, nB = 0;
+        std::memcpy(&nA, a + i, sizeof nA);
+        std::memcpy(&nB, b + i, sizeof nB);
+        nDifference |= (nA ^ nB) & 0x00FFFFFFu;
+    }
+    return nDifference == 0;
+}
+
+bool SameEntries(const PALETTEENTRY* a, const PALETTEENTRY* b, int nEntries) {
+    return std::memcmp(a, b, sizeof(PALETTEENTRY) * static_cast<std::size_t>(nEntries)) == 0;
+}
+
 // ---- Archive -------------------------------------------------------------------------------------
 // Reads nCount bytes, growing the block as they arrive, so a count that the archive cannot back
 // costs no more memory than the bytes that are there. False when the archive ends first; null block
@@ -411,16 +457,25 @@ int CDIB::MapColorsToPalette(CPalette* pPalette) {
     if (!m_pDib)
         return 1;
     RGBQUAD* pSlots = GetClrTabAddress();
+    PALETTEENTRY aEntries[kColorSlots] = {};
+    const UINT nGot = pPalette->GetPaletteEntries(0, kColorSlots, aEntries);
     BYTE abyMap[kColorSlots];
-    for (int i = 0; i < kColorSlots; ++i) {
-        const UINT nIndex =
-            pPalette->GetNearestPaletteIndex(RGB(pSlots[i].rgbRed, pSlots[i].rgbGreen, pSlots[i].rgbBlue));
-        abyMap[i] = nIndex < static_cast<UINT>(nEntries) ? static_cast<BYTE>(nIndex) : 0;
+    ColorMatch& last = LastColorMatch();
+    if (!s_bUseColorMatch) {
+        MatchColors(*pPalette, nEntries, pSlots, abyMap);
+    } else if (last.bValid && last.nEntries == nEntries && nGot == static_cast<UINT>(nEntries) &&
+               SameEntries(last.aEntries, aEntries, nEntries) && SameColors(last.aSlots, pSlots)) {
+        std::memcpy(abyMap, last.abyMap, sizeof abyMap);
+    } else {
+        MatchColors(*pPalette, nEntries, pSlots, abyMap);
+        last.bValid = nGot == static_cast<UINT>(nEntries);
+        last.nEntries = nEntries;
+        std::memcpy(last.aEntries, aEntries, sizeof aEntries);
+        std::memcpy(last.aSlots, pSlots, sizeof last.aSlots);
+        std::memcpy(last.abyMap, abyMap, sizeof abyMap);
     }
     TranslateIndices(GetBitsAddress(), static_cast<std::size_t>(RowsLength(GetWidth(), GetHeight())), abyMap);
 
-    PALETTEENTRY aEntries[kColorSlots] = {};
-    const UINT nGot = pPalette->GetPaletteEntries(0, kColorSlots, aEntries);
     for (UINT i = 0; i < static_cast<UINT>(kColorSlots); ++i) {
         const PALETTEENTRY pe = i < nGot ? aEntries[i] : PALETTEENTRY{0, 0, 0, 0};
         pSlots[i].rgbRed = pe.peRed;
@@ -465,6 +520,13 @@ void CDIB::CopyBits(CDIB* pDest, int xDest, int yDest, int nWidth, int nHeight, 
     const BYTE* pSrc = GetPixelAddress(static_cast<int>(xs), static_cast<int>(ys + h - 1));
     BYTE* pDst = pDest->GetPixelAddress(static_cast<int>(xd), static_cast<int>(yd + h - 1));
     const std::size_t nBytes = static_cast<std::size_t>(w);
+    // Whole rows of two pictures with one row length (no padding in between) lie in one block of each.
+    // (Within one picture the rows are copied one after the other, which a block copy would not do
+    // where they overlap.)
+    if (nTransparent == -1 && pDest != this && nBytes == nSrcRow && nBytes == nDestRow) {
+        std::memmove(pDst, pSrc, nBytes * static_cast<std::size_t>(h));
+        return;
+    }
     const BYTE byTransparent = static_cast<BYTE>(nTransparent & 0xFF);
     for (std::int64_t nRow = 0; nRow < h; ++nRow, pSrc += nSrcRow, pDst += nDestRow) {
         if (nTransparent == -1) {
@@ -500,4 +562,10 @@ void CDIB::Serialize(CArchive& ar) {
     if (!IsValidBlock(block.get(), BlockLength(block.get())))
         AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
     Replace(block.release());
+}
+
+int UseColorMatchCache(int bUse) {
+    const int bPrevious = s_bUseColorMatch ? 1 : 0;
+    s_bUseColorMatch = bUse != 0;
+    return bPrevious;
 }

@@ -97,3 +97,8 @@ private:
 
     BYTE* m_pDib;
 };
+
+// Whether MapColorsToPalette uses again the colour matching of the last colour table and palette it
+// matched when both are the same (the default), for the tests that compare it with matching every
+// time; the previous setting.
+int UseColorMatchCache(int bUse);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -598,6 +599,61 @@ TEST(CDIB, CopyBitsCopiesClipsAndKeepsTransparentBytes) {
               (std::vector<std::vector<int>>{{0, 1, 2, 3}, {10, 11, 12, 13}, {20, 21, 22, 23}}));
 }
 
+// The whole block as the archive gives it.
+Bytes Store(CDIB& dib);
+
+TEST(CDIB, CopyBitsOfWholeRowsMatchesACopyRowByRow) {
+    // Seeded random rectangles of whole rows and of parts of rows, between two pictures and within
+    // one (where rows overlap), against copying each row in turn, the lowest address first.
+    std::mt19937 random(9);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 300; ++round) {
+        const int nWidth = 4 * (1 + pick(6)) - (pick(3) == 0 ? pick(4) : 0);
+        CDIB source, dest;
+        for (CDIB* p : {&source, &dest}) {
+            ASSERT_EQ(p->Create(nWidth, 2 + pick(12)), 1);
+            for (int i = 0; i < p->GetStorageWidth() * p->GetHeight(); ++i)
+                p->GetBitsAddress()[i] = static_cast<BYTE>(random());
+        }
+        CDIB& target = pick(4) == 0 ? source : dest;
+        const bool bWholeRows = pick(3) != 0;
+        const int w = bWholeRows ? nWidth : 1 + pick(nWidth);
+        const int xs = bWholeRows ? 0 : pick(nWidth - w + 1);
+        const int xd = bWholeRows ? 0 : pick(nWidth - w + 1);
+        const int h = 1 + pick(std::min(source.GetHeight(), target.GetHeight()));
+        const int ys = pick(source.GetHeight() - h + 1);
+        const int yd = pick(target.GetHeight() - h + 1);
+        const int nTransparent = pick(4) == 0 ? pick(256) : -1;
+        // The expected picture, row by row from the rectangle's last row.
+        std::vector<BYTE> expected(target.GetBitsAddress(),
+                                   target.GetBitsAddress() + target.GetStorageWidth() * target.GetHeight());
+        const auto at = [](CDIB& dib, std::vector<BYTE>& bytes, int x, int y) -> BYTE& {
+            return bytes[static_cast<std::size_t>(dib.GetPixelAddress(x, y) - dib.GetBitsAddress())];
+        };
+        std::vector<BYTE> sourceBytes(
+            source.GetBitsAddress(), source.GetBitsAddress() + source.GetStorageWidth() * source.GetHeight());
+        std::vector<BYTE>& from = &target == &source ? expected : sourceBytes;
+        for (int r = h - 1; r >= 0; --r) {
+            if (nTransparent == -1) { // a row at once
+                std::vector<BYTE> row(static_cast<std::size_t>(w));
+                for (int i = 0; i < w; ++i)
+                    row[static_cast<std::size_t>(i)] = at(source, from, xs + i, ys + r);
+                for (int i = 0; i < w; ++i)
+                    at(target, expected, xd + i, yd + r) = row[static_cast<std::size_t>(i)];
+                continue;
+            }
+            for (int i = 0; i < w; ++i) // byte after byte
+                if (const BYTE by = at(source, from, xs + i, ys + r); by != nTransparent)
+                    at(target, expected, xd + i, yd + r) = by;
+        }
+        source.CopyBits(&target, xd, yd, w, h, xs, ys, nTransparent);
+        ASSERT_EQ(std::vector<BYTE>(target.GetBitsAddress(),
+                                    target.GetBitsAddress() + target.GetStorageWidth() * target.GetHeight()),
+                  expected)
+            << "round " << round;
+    }
+}
+
 CPalette* MakePalette(CPalette& palette, const std::vector<PALETTEENTRY>& entries) {
     std::vector<BYTE> storage(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
     auto* pLog = reinterpret_cast<LOGPALETTE*>(storage.data());
@@ -669,6 +725,56 @@ TEST(CDIB, MapColorsToASmallPaletteReindexesAndBlanksTheRest) {
     EXPECT_EQ(dib.MapColorsToPalette(nullptr), -10);
     EXPECT_EQ(dib.MapColorsToPalette(&none), -10);
     EXPECT_EQ(dib.GetPixelIndex(1, 0), 2);
+}
+
+TEST(CDIB, MappingAgainMatchesMatchingEveryTime) {
+    // Seeded random pictures mapped to palettes whose entries change in place, grow and shrink, with
+    // their colour tables changed in between: with the last matching kept and without it, the same
+    // blocks.
+    std::mt19937 random(4);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<PALETTEENTRY> entries(1 + pick(256));
+    for (PALETTEENTRY& e : entries)
+        e = PALETTEENTRY{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                         static_cast<BYTE>(random()), 0};
+    CPalette palette;
+    MakePalette(palette, entries);
+    CDIB kept, matched;
+    for (CDIB* p : {&kept, &matched})
+        ASSERT_EQ(p->Create(13, 7), 1);
+    for (int step = 0; step < 200; ++step) {
+        switch (pick(5)) {
+        case 0: { // an entry changes in place
+            PALETTEENTRY e{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                           static_cast<BYTE>(random()), 0};
+            palette.SetPaletteEntries(static_cast<UINT>(pick(palette.GetEntryCount())), 1, &e);
+            break;
+        }
+        case 1:
+            palette.ResizePalette(static_cast<UINT>(1 + pick(256)));
+            break;
+        case 2: { // a colour of the picture changes
+            const int i = pick(256);
+            const RGBQUAD q{static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+                            static_cast<BYTE>(random()), 0};
+            kept.GetClrTabAddress()[i] = q;
+            matched.GetClrTabAddress()[i] = q;
+            break;
+        }
+        case 3: // new pixels
+            for (int i = 0; i < kept.GetStorageWidth() * kept.GetHeight(); ++i)
+                kept.GetBitsAddress()[i] = matched.GetBitsAddress()[i] = static_cast<BYTE>(random());
+            break;
+        default: // the same again
+            break;
+        }
+        const int nKept = kept.MapColorsToPalette(&palette);
+        const int bPrevious = UseColorMatchCache(0);
+        const int nMatched = matched.MapColorsToPalette(&palette);
+        UseColorMatchCache(bPrevious);
+        ASSERT_EQ(nKept, nMatched) << "step " << step;
+        ASSERT_EQ(Store(kept), Store(matched)) << "step " << step;
+    }
 }
 
 // ---- Archives --------------------------------------------------------------------------------------
