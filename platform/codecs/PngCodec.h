@@ -34,8 +34,8 @@ Result<PngImage> decodePng(std::span<const std::uint8_t> bytes);
 enum class PngRowFilter { None = 0, Sub = 1, Up = 2 };
 struct PngEncoding {
     // Chosen from measurements on a frame of the sample plant (bench_png): the up filter at level 1
-    // compressed best of the fast settings; level 3 takes twenty times as long for a file a few per
-    // cent smaller.
+    // compressed best of the fast settings; level 3 takes five times as long for a file one per cent
+    // smaller.
     PngRowFilter filter = PngRowFilter::Up;
     int level = 1;
 };
