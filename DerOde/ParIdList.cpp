@@ -3,6 +3,7 @@
 #include <DerOde.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -50,11 +51,13 @@ CZizParIdList::~CZizParIdList() {
 }
 
 int CZizParIdList::FindParId(const KIVPARID& id) const {
-    // The three parameter bytes first, as one word: most entries differ there.
+    // The three parameter bytes first, as one word (the type byte after them masked off): most
+    // entries differ there.
+    static_assert(offsetof(KIVPARID, byParType) == offsetof(KIVPARID, byParId1) + 3);
     const auto parameterBytes = [](const KIVPARID& parId) {
         std::uint32_t nWord = 0;
-        std::memcpy(&nWord, &parId.byParId1, 3);
-        return nWord;
+        std::memcpy(&nWord, &parId.byParId1, sizeof nWord);
+        return nWord & 0x00FFFFFFu; // the bytes as they lie in memory, the first lowest
     };
     const std::uint32_t nWanted = parameterBytes(id);
     const int nSize = m_arParId.GetSize();
