@@ -67,7 +67,7 @@ bool blendCoverage(Bitmap& dst, const IntRect& clip, IntPoint pos, const Coverag
             if (c == 255)
                 d[x] = rgb;
             else if (c != 0)
-                d[x] = blendRgb(rgb, d[x], c);
+                d[x] = blendRgbLanes(rgb, d[x], c);
         }
     }
     return true;

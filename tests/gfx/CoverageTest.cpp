@@ -2,6 +2,8 @@
 
 #include "Picture.h"
 
+#include "gfx/Blend.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -59,6 +61,18 @@ TEST(Coverage, RefusesMasksLargerThanTheirValues) {
         EXPECT_FALSE(blendCoverage(b, kNoClip, {0, 0}, m, 7)) << m.width << "x" << m.height;
     EXPECT_TRUE(blendCoverage(b, kNoClip, {0, 0}, {{}, 0, 0, 0}, 7));
     EXPECT_EQ(b.pixel(0, 0), 0u);
+}
+
+TEST(Coverage, TheBlendOfAllChannelsAtOnceIsTheBlendOfEach) {
+    // Every weight with every pair of channel values, in each channel (the others holding other
+    // values, so that a carry between lanes would show).
+    for (std::uint32_t w = 0; w < 256; ++w)
+        for (std::uint32_t f = 0; f < 256; ++f)
+            for (std::uint32_t b = 0; b < 256; ++b) {
+                const std::uint32_t fore = (f << 16) | (b << 8) | (255 - f);
+                const std::uint32_t back = (b << 16) | (255 - f) << 8 | f;
+                ASSERT_EQ(blendRgbLanes(fore, back, w), blendRgb(fore, back, w)) << f << " " << b << " " << w;
+            }
 }
 
 TEST(Coverage, RowWiseBlendMatchesThePixelByPixelTwin) {
