@@ -9,6 +9,7 @@
 #include "gfx/MaskedDraw.h"
 
 #include <new>
+#include <optional>
 
 namespace gdi {
 
@@ -87,6 +88,11 @@ gfx::Bitmap imageForSurface(const DcObject& dc, const gfx::Bitmap& color) {
     return out;
 }
 
+bool surfaceTakesImageColors(const DcObject& dc, const gfx::Bitmap& color) {
+    return dc.surface->format == SurfaceFormat::Rgb32 && color.format() == gfx::PixelFormat::Rgb32 &&
+           !Display::instance().simplePixelPaths();
+}
+
 namespace {
 
 // The mask as surface pixels: white where masked, black elsewhere (for the AND step alone).
@@ -121,10 +127,16 @@ bool drawIconImage(DcObject& dc, int x, int y, const IconImageData& image, UINT 
         return gfx::alphaComposite(dc.surface->pixels, clip, op, toIndex) == gfx::BlitStatus::Done;
     }
     if (withImage && withMask) {
-        const gfx::Bitmap colors = imageForSurface(dc, image.color);
         gfx::MaskedBlit op;
+        std::optional<gfx::Bitmap> colors;
+        if (surfaceTakesImageColors(dc, image.color)) {
+            op.image = &image.color;
+            op.imageBits = 0x00FFFFFF;
+        } else {
+            colors = imageForSurface(dc, image.color);
+            op.image = &*colors;
+        }
         op.dstRect = rect;
-        op.image = &colors;
         op.mask = &image.mask;
         op.masked = gfx::MaskedArea::XorImage;
         return gfx::maskedBlit(dc.surface->pixels, clip, op) == gfx::BlitStatus::Done;

@@ -50,5 +50,8 @@ bool drawIconImage(DcObject& dc, int x, int y, const IconImageData& image, UINT 
 // The colour image in the format of the context's surface, as the context shows each colour (alpha
 // dropped).
 gfx::Bitmap imageForSurface(const DcObject& dc, const gfx::Bitmap& color);
+// Whether the context's surface takes the colour image's values as they are, its top byte left out
+// (a true-colour surface), so that a blit needs no converted copy; not on the simple pixel paths.
+bool surfaceTakesImageColors(const DcObject& dc, const gfx::Bitmap& color);
 
 } // namespace gdi

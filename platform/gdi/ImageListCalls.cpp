@@ -13,6 +13,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 
 using namespace gdi;
 
@@ -224,10 +225,16 @@ BOOL drawImage(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
             gfx::fillRect(dc->surface->pixels, dc->clipRect(), rect, deviceColor(*dc, list->background));
         return drawIconImage(*dc, x, y, image, DI_NORMAL) ? TRUE : FALSE;
     }
-    const gfx::Bitmap colors = imageForSurface(*dc, image.color);
     gfx::MaskedBlit op;
+    std::optional<gfx::Bitmap> colors;
+    if (surfaceTakesImageColors(*dc, image.color)) {
+        op.image = &image.color;
+        op.imageBits = 0x00FFFFFF;
+    } else {
+        colors = imageForSurface(*dc, image.color);
+        op.image = &*colors;
+    }
     op.dstRect = rect;
-    op.image = &colors;
     op.mask = &image.mask;
     op.masked = transparent ? gfx::MaskedArea::KeepDestination : gfx::MaskedArea::Fill;
     op.fillValue = transparent ? 0 : deviceColor(*dc, list->background);

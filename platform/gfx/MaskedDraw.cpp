@@ -30,7 +30,8 @@ template <typename T> void drawRowsSimple(Bitmap& dst, const ClippedTransfer& t,
         for (int x = r.left; x < r.right; ++x) {
             const auto sx = static_cast<std::size_t>(x + t.dx);
             const auto dx = static_cast<std::size_t>(x);
-            d[dx] = maskedAt(*op.mask, x + t.dx, y + t.dy) ? maskedValue<T>(op, d[dx], image[sx]) : image[sx];
+            const auto value = static_cast<T>(image[sx] & op.imageBits);
+            d[dx] = maskedAt(*op.mask, x + t.dx, y + t.dy) ? maskedValue<T>(op, d[dx], value) : value;
         }
     }
 }
@@ -44,8 +45,11 @@ template <typename T, typename M> void drawRows(Bitmap& dst, const ClippedTransf
         T* d = rowOf<T>(dst, y).data() + r.left;
         const T* image = rowOf<T>(*op.image, y + t.dy).data() + nLeft;
         const M* mask = rowOf<M>(*op.mask, y + t.dy).data() + nLeft;
-        for (std::size_t x = 0; x < nWidth; ++x)
-            d[x] = mask[x] != 0 ? maskedValue<T>(op, d[x], image[x]) : image[x];
+        const auto bits = static_cast<T>(op.imageBits);
+        for (std::size_t x = 0; x < nWidth; ++x) {
+            const auto value = static_cast<T>(image[x] & bits);
+            d[x] = mask[x] != 0 ? maskedValue<T>(op, d[x], value) : value;
+        }
     }
 }
 

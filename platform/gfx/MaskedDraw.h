@@ -21,7 +21,8 @@ struct MaskedBlit {
     const Bitmap* mask = nullptr;  // same layout as the image; any format
     IntPoint srcPos;               // image (and mask) pixel that lands on dstRect's top-left corner
     MaskedArea masked = MaskedArea::KeepDestination;
-    std::uint32_t fillValue = 0; // for MaskedArea::Fill, in the destination's format
+    std::uint32_t fillValue = 0;                 // for MaskedArea::Fill, in the destination's format
+    std::uint32_t imageBits = ~std::uint32_t{0}; // the image's values are taken with these bits only
 };
 
 // Clipped to the destination, `clip`, the image and the mask. Unmasked pixels take the image's value.

@@ -94,6 +94,7 @@ TEST(MaskedDraw, RowWiseDrawingMatchesThePixelByPixelTwin) {
         op.srcPos = IntPoint{pick(6) - 2, pick(6) - 2};
         op.masked = static_cast<MaskedArea>(pick(3));
         op.fillValue = static_cast<std::uint32_t>(random());
+        op.imageBits = pick(2) ? ~0u : 0x00FFFFFFu;
         const IntRect clip = pick(3) ? kNoClip : IntRect{pick(12), pick(8), 12 + pick(12), 8 + pick(8)};
         ASSERT_EQ(maskedBlit(fast, clip, op), BlitStatus::Done);
         ASSERT_EQ(maskedBlitSimple(simple, clip, op), BlitStatus::Done);
