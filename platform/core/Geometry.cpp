@@ -25,7 +25,7 @@ BOOL CopyRect(LPRECT dst, const RECT* src) {
 }
 
 BOOL IsRectEmpty(const RECT* lprc) {
-    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+    return !lprc || platform_detail::IsEmpty(*lprc);
 }
 
 BOOL PtInRect(const RECT* lprc, POINT pt) {
@@ -72,30 +72,7 @@ BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b) {
 BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (!dst || !a || !b)
         return FALSE;
-    const bool emptyA = IsRectEmpty(a) != 0;
-    const bool emptyB = IsRectEmpty(b) != 0;
-    if (emptyA && emptyB) {
-        SetRectEmpty(dst);
-        return FALSE;
-    }
-    if (emptyA) {
-        *dst = *b;
-        return TRUE;
-    }
-    if (emptyB) {
-        *dst = *a;
-        return TRUE;
-    }
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom)};
-    return TRUE;
-}
-
-void CRect::NormalizeRect() {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    return platform_detail::Unite(*dst, *a, *b);
 }
 
 void CRect::InflateRect(int l, int t, int r, int b) {

@@ -21,6 +21,25 @@ constexpr LONG WrapNeg(LONG a) {
 constexpr LONG Midpoint(LONG a, LONG b) {
     return static_cast<LONG>((static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b)) / 2);
 }
+// What IsRectEmpty and UnionRect do, in line, for the framework's rectangles as for the functions.
+constexpr bool IsEmpty(const RECT& rc) {
+    return rc.right <= rc.left || rc.bottom <= rc.top;
+}
+constexpr BOOL Unite(RECT& dst, const RECT& a, const RECT& b) {
+    const bool emptyA = IsEmpty(a);
+    const bool emptyB = IsEmpty(b);
+    if (emptyA && emptyB) {
+        dst = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (emptyA || emptyB) {
+        dst = emptyA ? b : a;
+        return TRUE;
+    }
+    dst = RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+               a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+    return TRUE;
+}
 } // namespace platform_detail
 
 PLATFORM_API BOOL SetRect(LPRECT lprc, int left, int top, int right, int bottom);
@@ -138,14 +157,25 @@ public:
     operator LPRECT() { return this; }        // NOLINT(google-explicit-constructor)
     operator LPCRECT() const { return this; } // NOLINT(google-explicit-constructor)
 
-    BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
+    BOOL IsRectEmpty() const { return platform_detail::IsEmpty(*this) ? TRUE : FALSE; }
     constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
     void SetRect(int l, int t, int r, int b) { ::SetRect(this, l, t, r, b); }
     void SetRectEmpty() { ::SetRectEmpty(this); }
     void CopyRect(const RECT* src) { ::CopyRect(this, src); }
     BOOL EqualRect(const RECT* other) const { return ::EqualRect(this, other); }
-    void NormalizeRect();
+    void NormalizeRect() {
+        if (left > right) {
+            const LONG l = left;
+            left = right;
+            right = l;
+        }
+        if (top > bottom) {
+            const LONG t = top;
+            top = bottom;
+            bottom = t;
+        }
+    }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     void OffsetRect(POINT pt) { ::OffsetRect(this, pt.x, pt.y); }
     void OffsetRect(SIZE sz) { ::OffsetRect(this, sz.cx, sz.cy); }
@@ -156,7 +186,9 @@ public:
         ::InflateRect(this, platform_detail::WrapNeg(dx), platform_detail::WrapNeg(dy));
     }
     BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
-    BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
+    BOOL UnionRect(const RECT* a, const RECT* b) {
+        return a && b ? platform_detail::Unite(*this, *a, *b) : FALSE;
+    }
 
     bool operator==(const RECT& rc) const { return ::EqualRect(this, &rc) != 0; }
     bool operator!=(const RECT& rc) const { return !(*this == rc); }
@@ -171,7 +203,7 @@ public:
     void operator+=(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
     void operator-=(SIZE sz) { OffsetRect(platform_detail::WrapNeg(sz.cx), platform_detail::WrapNeg(sz.cy)); }
     void operator&=(const RECT& rc) { ::IntersectRect(this, this, &rc); }
-    void operator|=(const RECT& rc) { ::UnionRect(this, this, &rc); }
+    void operator|=(const RECT& rc) { platform_detail::Unite(*this, *this, rc); }
     CRect operator+(POINT pt) const {
         CRect r(*this);
         r.OffsetRect(pt.x, pt.y);
@@ -189,7 +221,7 @@ public:
     }
     CRect operator|(const RECT& rc) const {
         CRect r;
-        ::UnionRect(&r, this, &rc);
+        platform_detail::Unite(r, *this, rc);
         return r;
     }
 };
