@@ -189,6 +189,9 @@ int CZizParIdList::UpdateZIZParameter(const KIVPARID& id, float fValue) {
     const int nIndex = FindParId(id);
     if (nIndex < 0 || nIndex >= m_arValue.GetSize() || m_arValue[nIndex] == nullptr)
         return 0;
+    // A host polls the parameters in the list's order: the next value's cell is fetched meanwhile.
+    if (nIndex + 1 < m_arValue.GetSize())
+        __builtin_prefetch(m_arValue[nIndex + 1], 1);
     float& fCell = *m_arValue[nIndex];
     if (!(std::fabs(static_cast<double>(fCell) - static_cast<double>(fValue)) >= dDeadBand))
         return 0;
