@@ -2,6 +2,8 @@
 // page, Create and 26 AddNewView (one parameter view of 26 symbol views) for each of N controllers.
 // The cost per call should not grow with the chain's length. The library reads its settings file at
 // every AddNewView, so the benchmark gives it one, as a plant's host has (WINDIR names its directory).
+#include "HostMimic.h"
+
 #include <DerOde.h>
 
 #include <platform/Window.h>
@@ -37,20 +39,6 @@ std::vector<APPLKEY> NumberedKeys(int nCount) {
     return keys;
 }
 
-DERODEECT SymbolView(const APPLKEY& key, int nParameter) {
-    DERODEECT obj;
-    InitDerOde(obj);
-    std::memcpy(obj.szName, key.szName, sizeof obj.szName);
-    std::memcpy(obj.szMimic, key.szMimic, sizeof obj.szMimic);
-    obj.byKind = 0;
-    obj.byParId1 = static_cast<BYTE>(nParameter + 1);
-    obj.byParType = 250;
-    std::strcpy(obj.aSymbols[0].szSymbol, "Comp");
-    obj.aSymbols[0].fFrom = 0.5f;
-    obj.aSymbols[0].fTo = 1e6f;
-    return obj;
-}
-
 // A settings file as a plant's host has one, in a directory of its own that WINDIR names. A plant's
 // file was written long before its host starts; a file written moments ago is read afresh at every
 // call until its time stamps are a few seconds old (ProfileFile.cpp), so the benchmark waits for that.
@@ -67,16 +55,7 @@ void UsePlantSettings() {
 }
 
 CWnd& MimicWindow() {
-    static CWnd* pWnd = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = "DerOdeChainBench";
-        AfxRegisterClass(&wc);
-        auto* pNew = new CWnd;
-        pNew->CreateEx(0, "DerOdeChainBench", "mimic", 0, 0, 0, 64, 64, nullptr, nullptr);
-        return pNew;
-    }();
-    return *pWnd;
+    return benchhost::MimicWindow("DerOdeChainBench", 64, 64);
 }
 
 void PerCallCounter(benchmark::State& state, int nCalls) {
@@ -116,7 +95,7 @@ void BM_BuildPage(benchmark::State& state) {
     std::vector<APPLKEY> keys = NumberedKeys(nCount);
     std::vector<DERODEECT> views;
     for (int i = 0; i < nViewsPerController; ++i)
-        views.push_back(SymbolView(keys.front(), i));
+        views.push_back(benchhost::SymbolView(keys.front(), i));
     for (auto _ : state) {
         state.PauseTiming();
         auto pHead = std::make_unique<CDerOdeect>(&MimicWindow());

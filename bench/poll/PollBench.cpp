@@ -3,6 +3,8 @@
 // controllers with 26 parameters each (one parameter view of 26 symbol views per controller). The cost
 // per update should not grow with the chain's length; the floor beside it stores the same values in a
 // flat array. GetZIZParamList alone is timed as well: it should grow with the parameters it returns.
+#include "HostMimic.h"
+
 #include <DerOde.h>
 
 #include <platform/Window.h>
@@ -22,16 +24,7 @@ namespace {
 constexpr int nParameters = 26;
 
 CWnd& MimicWindow() {
-    static CWnd* pWnd = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = "DerOdePollBench";
-        AfxRegisterClass(&wc);
-        auto* pNew = new CWnd;
-        pNew->CreateEx(0, "DerOdePollBench", "mimic", 0, 0, 0, 640, 480, nullptr, nullptr);
-        return pNew;
-    }();
-    return *pWnd;
+    return benchhost::MimicWindow("DerOdePollBench", 640, 480);
 }
 
 APPLKEY ControllerKey(int n) {
@@ -47,20 +40,6 @@ APPLKEY ControllerKey(int n) {
     return key;
 }
 
-DERODEECT SymbolView(const APPLKEY& key, int nParameter) {
-    DERODEECT obj;
-    InitDerOde(obj);
-    std::memcpy(obj.szName, key.szName, sizeof obj.szName);
-    std::memcpy(obj.szMimic, key.szMimic, sizeof obj.szMimic);
-    obj.byKind = 0;
-    obj.byParId1 = static_cast<BYTE>(nParameter + 1);
-    obj.byParType = 250;
-    std::strcpy(obj.aSymbols[0].szSymbol, "Comp");
-    obj.aSymbols[0].fFrom = 0.5f;
-    obj.aSymbols[0].fTo = 1e6f;
-    return obj;
-}
-
 // A mimic of nControllers controllers; built once per size.
 CDerOdeect& MimicOf(int nControllers) {
     static std::map<int, std::unique_ptr<CDerOdeect>> mimics;
@@ -72,7 +51,7 @@ CDerOdeect& MimicOf(int nControllers) {
         APPLKEY key = ControllerKey(n);
         pHead->Create(key);
         for (int i = 0; i < nParameters; ++i) {
-            DERODEECT obj = SymbolView(key, i);
+            DERODEECT obj = benchhost::SymbolView(key, i);
             pHead->AddNewView(obj, key, 0, 0);
         }
     }
