@@ -36,20 +36,42 @@ template <typename T> void drawRowsSimple(Bitmap& dst, const ClippedTransfer& t,
     }
 }
 
-// Row by row, with the mask's rows read in its own pixel type M.
-template <typename T, typename M> void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
+// Row by row, with the mask's rows read in its own pixel type M and the rule for masked pixels fixed,
+// so that the inner loop is a select the compiler can turn into vector code.
+template <typename T, typename M, MaskedArea Area>
+void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
     const IntRect& r = t.dst;
     const auto nWidth = static_cast<std::size_t>(r.width());
     const auto nLeft = static_cast<std::size_t>(t.srcLeft());
+    const auto bits = static_cast<T>(op.imageBits);
+    const auto fill = static_cast<T>(op.fillValue);
     for (int y = r.top; y < r.bottom; ++y) {
         T* d = rowOf<T>(dst, y).data() + r.left;
         const T* image = rowOf<T>(*op.image, y + t.dy).data() + nLeft;
         const M* mask = rowOf<M>(*op.mask, y + t.dy).data() + nLeft;
-        const auto bits = static_cast<T>(op.imageBits);
         for (std::size_t x = 0; x < nWidth; ++x) {
             const auto value = static_cast<T>(image[x] & bits);
-            d[x] = mask[x] != 0 ? maskedValue<T>(op, d[x], value) : value;
+            T masked = d[x];
+            if constexpr (Area == MaskedArea::Fill)
+                masked = fill;
+            else if constexpr (Area == MaskedArea::XorImage)
+                masked = static_cast<T>(d[x] ^ value);
+            d[x] = mask[x] != 0 ? masked : value;
         }
+    }
+}
+
+template <typename T, typename M> void drawRows(Bitmap& dst, const ClippedTransfer& t, const MaskedBlit& op) {
+    switch (op.masked) {
+    case MaskedArea::KeepDestination:
+        drawRows<T, M, MaskedArea::KeepDestination>(dst, t, op);
+        break;
+    case MaskedArea::Fill:
+        drawRows<T, M, MaskedArea::Fill>(dst, t, op);
+        break;
+    case MaskedArea::XorImage:
+        drawRows<T, M, MaskedArea::XorImage>(dst, t, op);
+        break;
     }
 }
 
