@@ -27,7 +27,15 @@ struct IntRect {
     int height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    IntRect intersected(const IntRect& o) const;
+    IntRect intersected(const IntRect& o) const {
+        IntRect r{left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+                  bottom < o.bottom ? bottom : o.bottom};
+        if (r.right < r.left)
+            r.right = r.left;
+        if (r.bottom < r.top)
+            r.bottom = r.top;
+        return r;
+    }
     friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
@@ -53,10 +61,28 @@ public:
 
     // A whole row as pixel values: row32 for Rgb32 surfaces, row8 for Indexed8 ones (empty for the
     // other format or a row outside the surface).
-    std::span<std::uint32_t> row32(int y);
-    std::span<const std::uint32_t> row32(int y) const;
-    std::span<std::uint8_t> row8(int y);
-    std::span<const std::uint8_t> row8(int y) const;
+    // Rows of a 32-bit surface are 4-byte aligned: the storage is whole words and the stride is a
+    // multiple of 4.
+    std::span<std::uint32_t> row32(int y) {
+        if (m_format != PixelFormat::Rgb32 || y < 0 || y >= m_height)
+            return {};
+        return {reinterpret_cast<std::uint32_t*>(rowBytes(y)), static_cast<std::size_t>(m_width)};
+    }
+    std::span<const std::uint32_t> row32(int y) const {
+        if (m_format != PixelFormat::Rgb32 || y < 0 || y >= m_height)
+            return {};
+        return {reinterpret_cast<const std::uint32_t*>(rowBytes(y)), static_cast<std::size_t>(m_width)};
+    }
+    std::span<std::uint8_t> row8(int y) {
+        if (m_format != PixelFormat::Indexed8 || y < 0 || y >= m_height)
+            return {};
+        return {rowBytes(y), static_cast<std::size_t>(m_width)};
+    }
+    std::span<const std::uint8_t> row8(int y) const {
+        if (m_format != PixelFormat::Indexed8 || y < 0 || y >= m_height)
+            return {};
+        return {rowBytes(y), static_cast<std::size_t>(m_width)};
+    }
 
     // Pixel value (0x00RRGGBB or an index); reads outside the surface give 0, writes there do nothing.
     std::uint32_t pixel(int x, int y) const;
