@@ -1,8 +1,15 @@
 #include "LayoutSession.h"
 
+#include "CodePage.h"
+
 namespace layouts {
 
 namespace {
+
+// A mimic's name (in the database's code page) as messages show it.
+std::string shown(const std::string& mimic) {
+    return ri32db::PrintableFromCp1252(mimic);
+}
 
 std::string parmViewCount(int count) {
     return std::to_string(count) + (count == 1 ? " parameter view" : " parameter views");
@@ -95,13 +102,15 @@ SaveResult LayoutSession::save(CDerOdeect& head) {
     StoreOutcome written = m_store.save(entry->stored, now.layout, entry->stamp);
     if (!written.ok()) {
         result.errors = std::move(written.errors);
+        result.refused = written.refused;
         return result;
     }
     result.warnings = std::move(now.notes);
     result.parmViews = written.parmViews;
-    result.done = written.parmViews == 0
-                      ? "nothing to save: the layout of mimic " + m_current + " is as stored"
-                      : "saved the places of " + parmViewCount(written.parmViews) + " of mimic " + m_current;
+    result.done =
+        written.parmViews == 0
+            ? "nothing to save: the layout of mimic " + shown(m_current) + " is as stored"
+            : "saved the places of " + parmViewCount(written.parmViews) + " of mimic " + shown(m_current);
     entry->stamp = written.stamp;
     entry->stored = now.layout;
     return result;
@@ -117,7 +126,7 @@ SaveResult LayoutSession::revert(CDerOdeect& head) {
         // The unsaved drags go; the stored layout stays.
         result.parmViews =
             now.ok() ? static_cast<int>(changedParmViews(entry->stored, now.layout).size()) : 0;
-        result.done = "dropped the unsaved changes of mimic " + m_current;
+        result.done = "dropped the unsaved changes of mimic " + shown(m_current);
         // The chain's drags go with it: nothing is kept when the host empties it.
         m_current.clear();
         return result;
@@ -125,10 +134,11 @@ SaveResult LayoutSession::revert(CDerOdeect& head) {
     StoreOutcome written = m_store.revert(m_current, entry->stamp);
     if (!written.ok()) {
         result.errors = std::move(written.errors);
+        result.refused = written.refused;
         return result;
     }
     result.parmViews = written.parmViews;
-    result.done = "put " + parmViewCount(written.parmViews) + " of mimic " + m_current +
+    result.done = "put " + parmViewCount(written.parmViews) + " of mimic " + shown(m_current) +
                   " back where they were before the last save";
     entry->stamp = written.stamp;
     m_current.clear();

@@ -27,6 +27,7 @@ namespace layouts {
 
 struct SaveResult {
     std::vector<std::string> errors;   // why nothing was written
+    bool refused = false;              // someone else changed the mimic's rows since they were read
     std::vector<std::string> warnings; // written, but not all of the chain's layout could be read back
     int parmViews = 0;                 // parameter views whose place was written or dropped
     std::string done;                  // what was done, for a status line or a log

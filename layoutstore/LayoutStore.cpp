@@ -380,6 +380,7 @@ StoreOutcome writeLayout(const std::filesystem::path& database, const std::strin
         return outcome;
     }
     if (*now != loaded) {
+        outcome.refused = true;
         outcome.errors.push_back(mimicText(mimic) + " was changed in " + where +
                                  " since it was opened here (by another host or program)" + nothing +
                                  ": open it again to work on it as it is stored now");

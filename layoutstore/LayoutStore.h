@@ -22,6 +22,7 @@ struct Stamp {
 
 struct StoreOutcome {
     std::vector<std::string> errors; // why nothing was written
+    bool refused = false;            // the mimic's rows were changed since they were read
     int parmViews = 0;               // parameter views whose place was written
     Stamp stamp;                     // the mimic's rows afterwards (when nothing was refused)
     bool ok() const { return errors.empty(); }

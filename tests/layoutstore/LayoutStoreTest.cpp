@@ -250,6 +250,7 @@ TEST_F(LayoutStoreTest, ASaveThatFailsHalfWayLeavesEveryRowAsItWas) {
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.errors.front().find("injected write error"), std::string::npos) << failed.errors.front();
     EXPECT_NE(failed.errors.front().find("nothing was saved"), std::string::npos) << failed.errors.front();
+    EXPECT_FALSE(failed.refused); // a failure, not someone else's change
     EXPECT_EQ(dump(db), before);
     EXPECT_TRUE(session.canRevert());
 }
@@ -262,6 +263,7 @@ TEST_F(LayoutStoreTest, ASaveAfterAnotherWriterChangedTheMimicIsRefused) {
     const std::string before = dump(db);
     const layouts::SaveResult refused = session.save(host.head());
     ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.refused);
     EXPECT_NE(refused.errors.front().find("mimic \"M\" was changed in "), std::string::npos)
         << refused.errors.front();
     EXPECT_NE(refused.errors.front().find("nothing was saved"), std::string::npos);
@@ -311,6 +313,7 @@ TEST_F(LayoutStoreTest, LayoutsTheRowsCannotHoldAreRefusedBeforeAnythingIsWritte
     host.drag(CPoint(45, 45), CPoint(95, 45), /*views=*/true);
     const layouts::SaveResult refused = session.save(host.head());
     ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.refused);
     EXPECT_NE(
         refused.errors.front().find("001:002 CaseCtl-2 40,40 of mimic M: view 1 was dragged right of or "
                                     "below view 2"),
