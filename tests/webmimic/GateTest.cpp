@@ -82,6 +82,13 @@ TEST_F(GateTest, RequestsByPathMethodAndSession) {
         {"POST", "/mimic/Plant.png", true, 405},
         {"DELETE", "/api/mimics", true, 405},
         {"GET", "/ws/Plant", true, 400}, // not an upgrade
+        {"GET", "/api/mimic/Plant/layout", false, 401},
+        {"GET", "/api/mimic/Plant/layout", true, 0},
+        {"POST", "/api/mimic/Plant/layout", true, 405},
+        {"GET", "/api/mimic/Nowhere/layout", true, 404},
+        {"GET", "/api/mimic/Plant/save", true, 405},
+        {"POST", "/api/mimic/Plant/save/x", true, 404},
+        {"POST", "/api/mimic/Plant/revert", false, 401},
         {"GET", "http://example.org/api/mimics", true, 400},
         {"GET", "/nothing", true, 404},
     };
@@ -121,6 +128,35 @@ TEST_F(GateTest, InputNeedsTokenSameSiteOperatorAndAGoodEvent) {
     EXPECT_EQ(input(m_operator, m_operator.csrf, R"({"t":"warp","x":1,"y":1})"), 400);
     EXPECT_EQ(input(m_operator, m_operator.csrf, "{"), 400);
     EXPECT_EQ(input(m_operator, m_operator.csrf, "{\"t\":\"click\",\"x\":1,\"y\":1,\"\xcc\":1}"), 400);
+}
+
+// A save and a revert change what every viewer sees and what the database holds: the checks of an
+// event, and the one mimic named.
+TEST_F(GateTest, LayoutSaveAndRevertNeedTokenSameSiteAndOperator) {
+    for (const char* action : {"save", "revert"}) {
+        const auto decide = [&](const Session& session, const std::string& csrf,
+                                const std::string& origin = "") {
+            HttpRequest r = request("POST", std::string("/api/mimic/K%C3%A4lte/") + action, &session);
+            r.csrf = csrf;
+            r.origin = origin;
+            return m_gate.decide(r);
+        };
+        const auto statusOf = [](const Decision& d) {
+            const auto* response = std::get_if<HttpResponse>(&d);
+            return response ? response->status : 0;
+        };
+        EXPECT_EQ(statusOf(decide(m_operator, "")), 403) << action;
+        EXPECT_EQ(statusOf(decide(m_operator, m_viewer.csrf)), 403) << action;
+        EXPECT_EQ(statusOf(decide(m_operator, m_operator.csrf, "http://elsewhere.example")), 403) << action;
+        EXPECT_EQ(statusOf(decide(m_viewer, m_viewer.csrf)), 403) << action;
+        const Decision d = decide(m_operator, m_operator.csrf);
+        ASSERT_TRUE(std::holds_alternative<SendLayout>(d)) << action;
+        const SendLayout& layout = std::get<SendLayout>(d);
+        EXPECT_EQ(layout.mimic, "K\xE4lte");
+        EXPECT_EQ(layout.action,
+                  action == std::string("save") ? SendLayout::Action::Save : SendLayout::Action::Revert);
+        EXPECT_EQ(layout.user, "otto");
+    }
 }
 
 TEST_F(GateTest, LiveMimicNeedsUpgradeFromThisSite) {

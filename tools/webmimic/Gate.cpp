@@ -269,7 +269,7 @@ Decision Gate::decideWithSession(const HttpRequest& request, std::string_view pa
 }
 
 Decision Gate::mimicRequest(const HttpRequest& request, std::string_view path, const Session& session) {
-    enum class Kind { View, Picture, Input, Socket };
+    enum class Kind { View, Picture, Input, Save, Revert, Layout, Socket };
     std::optional<std::string_view> segment;
     Kind kind = Kind::View;
     if ((segment = lastSegment(path, "/view/")))
@@ -278,11 +278,17 @@ Decision Gate::mimicRequest(const HttpRequest& request, std::string_view path, c
         kind = Kind::Picture;
     else if ((segment = lastSegment(path, "/api/mimic/", "/input")))
         kind = Kind::Input;
+    else if ((segment = lastSegment(path, "/api/mimic/", "/save")))
+        kind = Kind::Save;
+    else if ((segment = lastSegment(path, "/api/mimic/", "/revert")))
+        kind = Kind::Revert;
+    else if ((segment = lastSegment(path, "/api/mimic/", "/layout")))
+        kind = Kind::Layout;
     else if ((segment = lastSegment(path, "/ws/")))
         kind = Kind::Socket;
     else
         return problem(404, "no such page");
-    const bool post = kind == Kind::Input;
+    const bool post = kind == Kind::Input || kind == Kind::Save || kind == Kind::Revert;
     if (request.method != (post ? "POST" : "GET"))
         return methodNotAllowed(post ? "POST" : "GET");
     const std::optional<std::string> utf8 = percentDecoded(*segment, false);
@@ -302,13 +308,21 @@ Decision Gate::mimicRequest(const HttpRequest& request, std::string_view path, c
         if (!sameSite(request))
             return problem(403, "the request comes from another site");
         return OpenViewer{*name, session};
+    case Kind::Layout:
+        return SendLayout{*name, SendLayout::Action::Read, session.user};
     case Kind::Input:
+    case Kind::Save:
+    case Kind::Revert:
         break;
     }
     if (!sameSite(request) || !sameSecret(request.csrf, session.csrf))
         return problem(403, "the request has no valid anti-forgery token");
     if (session.role != Role::Operator)
-        return problem(403, "only operators can select or move views");
+        return problem(403, kind == Kind::Input ? "only operators can select or move views"
+                                                : "only operators can save or revert layouts");
+    if (kind != Kind::Input)
+        return SendLayout{*name, kind == Kind::Save ? SendLayout::Action::Save : SendLayout::Action::Revert,
+                          session.user};
     const auto event = parseInput(request.body, MimicSize{kMaxInputSide, kMaxInputSide});
     if (const auto* why = std::get_if<std::string>(&event))
         return problem(400, *why);

@@ -13,6 +13,9 @@
 //   GET  /api/mimics           ["NAME",...]
 //   GET  /mimic/NAME.png       the current frame of the mimic (X-Mimic-Cycle: its poll cycle)
 //   POST /api/mimic/NAME/input an operator's event (BrowserInput.h), X-CSRF-Token
+//   POST /api/mimic/NAME/save, /api/mimic/NAME/revert
+//                              an operator saves the mimic's layout or reverts it, X-CSRF-Token
+//   GET  /api/mimic/NAME/layout the layout as the library reads it back, and whether it is unsaved
 //   GET  /ws/NAME              the live mimic (WebSocket; the first message carries the token)
 #pragma once
 
@@ -69,7 +72,13 @@ struct OpenViewer {
     std::string mimic;
     Session session;
 };
-using Decision = std::variant<HttpResponse, CheckSignIn, SendPicture, SendInput, OpenViewer>;
+struct SendLayout {
+    enum class Action { Read, Save, Revert };
+    std::string mimic;
+    Action action = Action::Read;
+    std::string user; // who saves or reverts, for the log
+};
+using Decision = std::variant<HttpResponse, CheckSignIn, SendPicture, SendInput, OpenViewer, SendLayout>;
 
 class Gate {
 public:

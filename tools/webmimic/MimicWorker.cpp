@@ -47,7 +47,8 @@ std::string viewerAndRequest(std::uint32_t viewer, std::uint32_t request) {
 
 MimicWorker* MimicWorker::s_dragging = nullptr;
 
-MimicWorker::MimicWorker(const WorkerOptions& options) : m_options(options), m_channel(options.fd) {}
+MimicWorker::MimicWorker(const WorkerOptions& options)
+    : m_options(options), m_channel(options.fd), m_layouts(options.database) {}
 
 MimicWorker::~MimicWorker() {
     m_poll.reset();
@@ -63,7 +64,7 @@ int MimicWorker::run() {
     if (!m_channel.send(WireType::Ready, readyJson()))
         return 0;
     serve();
-    return 0;
+    return m_failed ? 1 : 0;
 }
 
 std::string MimicWorker::open() {
@@ -71,10 +72,13 @@ std::string MimicWorker::open() {
     std::error_code ec;
     const std::string database = std::filesystem::absolute(m_options.database, ec).string();
     setenv("RI32_DATABASE", database.c_str(), 1);
+    const std::string cannot = "cannot show mimic \"" + ri32db::PrintableFromCp1252(m_options.mimic) + "\": ";
+    // The stamp of the rows first: a change after it refuses a save.
+    if (std::string problem = m_layouts.reading(m_options.mimic); !problem.empty())
+        return cannot + problem;
     mimic::TableRead table = mimic::readMimic(m_options.database, m_options.mimic);
     if (!table.mimic)
-        return "cannot show mimic \"" + ri32db::PrintableFromCp1252(m_options.mimic) +
-               "\": " + joined(table.errors);
+        return cannot + joined(table.errors);
     m_mimic = std::move(*table.mimic);
     m_host = std::make_unique<mimic::ChainHost>(m_mimic);
     std::vector<std::string> errors;
@@ -99,11 +103,37 @@ std::string MimicWorker::open() {
         return "cannot poll the field bus: " + joined(errors);
     m_poll = std::make_unique<mimic::PollLoop>(m_host->head(), m_mimic, *m_values, mimic::PollReport{},
                                                m_noReport);
+    m_layouts.opened(m_mimic);
+    m_layoutState = m_layouts.stateJson(m_host->head());
     m_host->repaintAll();
     m_shadow.reset(surface());
     m_tools = readTools(m_host->head());
     m_nextCycle = Clock::now() + std::chrono::milliseconds(m_options.intervalMs);
     return "";
+}
+
+bool MimicWorker::rebuild() {
+    if (m_cycleBegun) { // the source's reads are let finish first
+        m_cycleBegun = false;
+        finishCycle();
+    }
+    m_poll.reset();
+    m_values.reset();
+    m_host.reset();
+    if (std::string problem = open(); !problem.empty()) {
+        m_channel.send(WireType::Failed, problem);
+        m_failed = true;
+        return false;
+    }
+    // The new chain shows values at once, so that nobody sees it without them.
+    std::vector<std::string> warnings;
+    m_poll->run(
+        ++m_cycle, [this](const CRect& area) { m_host->repaint(area); }, warnings);
+    m_pollEnd = monotonicMicros();
+    m_shadow.reset(surface());
+    m_tools = readTools(m_host->head());
+    m_nextCycle = Clock::now() + std::chrono::milliseconds(m_options.intervalMs);
+    return m_channel.send(WireType::Ready, readyJson());
 }
 
 std::string MimicWorker::readyJson() {
@@ -116,12 +146,15 @@ std::string MimicWorker::readyJson() {
         {"cycle", m_cycle},
         {"delays", {{"initial", delays.initial}, {"autopop", delays.autopop}, {"reshow", delays.reshow}}}};
     hello["tools"] = nlohmann::json::parse(toolsJson(m_tools))["tools"];
+    const nlohmann::json layout = nlohmann::json::parse(m_layoutState);
+    hello["unsaved"] = layout["unsaved"];
+    hello["revert"] = layout["revert"];
     return jsonText(hello);
 }
 
 void MimicWorker::serve() {
     const auto interval = std::chrono::milliseconds(m_options.intervalMs);
-    while (!m_channel.closed()) {
+    while (!m_channel.closed() && !m_failed) {
         const Clock::time_point now = Clock::now();
         if (!m_cycleBegun && now >= m_nextCycle) {
             // The source reads while the worker goes on serving; the values are taken once in.
@@ -222,6 +255,38 @@ void MimicWorker::answer(std::uint32_t viewer, std::uint32_t request, const std:
     m_channel.send(WireType::Answer, viewerAndRequest(viewer, request) + json);
 }
 
+void MimicWorker::sendLayoutState() {
+    std::string state = m_layouts.stateJson(m_host->head());
+    if (state == m_layoutState)
+        return;
+    m_layoutState = std::move(state);
+    m_channel.send(WireType::LayoutState, m_layoutState);
+}
+
+void MimicWorker::layoutRequest(WireType type, std::uint32_t request) {
+    // The chain is in the tracker's hands until the drag under way ends.
+    if (m_drag) {
+        answer(0, request,
+               jsonText(nlohmann::json{{"t", "busy"},
+                                       {"error", "an operator is moving a view; try again when "
+                                                 "the drag is done"}}));
+        return;
+    }
+    CDerOdeect& head = m_host->head();
+    if (type == WireType::Layout) {
+        answer(0, request, m_layouts.readBackJson(head));
+        return;
+    }
+    const LayoutActions::Done done = type == WireType::Save ? m_layouts.save(head) : m_layouts.revert(head);
+    if (done.rebuild) {
+        if (!rebuild())
+            return;
+    } else {
+        sendLayoutState();
+    }
+    answer(0, request, done.answer);
+}
+
 void MimicWorker::handle(const WireMessage& message) {
     const std::optional<std::uint32_t> first = getU32(message.payload, 0);
     if (!first)
@@ -232,6 +297,11 @@ void MimicWorker::handle(const WireMessage& message) {
         break;
     case WireType::Picture:
         sendPicture(*first);
+        break;
+    case WireType::Save:
+    case WireType::Revert:
+    case WireType::Layout:
+        layoutRequest(message.type, *first);
         break;
     case WireType::Input: {
         const std::optional<std::uint32_t> request = getU32(message.payload, 4);
@@ -286,6 +356,7 @@ void MimicWorker::input(std::uint32_t viewer, std::uint32_t request, const Input
         m_host->repaintAll();
         sendChanges(m_host->window().clientRect());
         sendTools(false);
+        sendLayoutState();
         answer(viewer, request, jsonText(nlohmann::json{{"t", "dragged"}, {"moved", moved}}));
         return;
     }

@@ -3,12 +3,14 @@
 // area that changed to the host (FrameUpdate.h) for all who view the mimic, a whole frame to each
 // viewer that joins, the tools for tooltips and links, and carries out operators' clicks and drags:
 // a drag runs the library's Moving, whose tracker gets the page's moves and release through the
-// layer's message wait while the viewers see its frame. The library holds one mimic window per
-// process, hence one worker per open mimic.
+// layer's message wait while the viewers see its frame. An operator's layout save runs here, where the
+// chain is (LayoutActions.h); a revert builds the mimic anew from the database and greets every viewer
+// again. The library holds one mimic window per process, hence one worker per open mimic.
 #pragma once
 
 #include "BrowserInput.h"
 #include "FrameShadow.h"
+#include "LayoutActions.h"
 #include "MimicTools.h"
 #include "ServerOptions.h"
 #include "WorkerChannel.h"
@@ -48,6 +50,9 @@ private:
     };
 
     std::string open();
+    // The mimic built anew from the database after a revert, shown to every viewer: false when it cannot
+    // be shown any more (the host was told; the worker ends).
+    bool rebuild();
     void serve();
     void handle(const WireMessage& message);
     void input(std::uint32_t viewer, std::uint32_t request, const InputEvent& event);
@@ -69,10 +74,17 @@ private:
     void sendPicture(std::uint32_t request);
     void sendTools(bool always);
     void answer(std::uint32_t viewer, std::uint32_t request, const std::string& json);
+    // A save, revert or read-back of the layout (WireType Save, Revert, Layout).
+    void layoutRequest(WireType type, std::uint32_t request);
+    // The layout state for every viewer, when it changed.
+    void sendLayoutState();
     std::string readyJson();
 
     const WorkerOptions& m_options;
     WorkerChannel m_channel;
+    LayoutActions m_layouts;
+    std::string m_layoutState; // as the viewers have it
+    bool m_failed = false;     // the mimic cannot be shown any more
     mimic::Mimic m_mimic;
     std::unique_ptr<mimic::ChainHost> m_host;
     std::unique_ptr<mimic::ValueSource> m_values;

@@ -7,6 +7,8 @@
 #include "ViewerLink.h"
 #include "WorkerPool.h"
 
+#include "CodePage.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -18,6 +20,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <deque>
@@ -52,6 +56,20 @@ struct Server {
     std::size_t connections = 0;
     std::uint32_t nextViewer = 1;
 };
+
+// Who saved or reverted which mimic's layout, and what came of it.
+void logLayoutChange(const SendLayout& layout, const WorkerAnswer& answer) {
+    const nlohmann::json json = nlohmann::json::parse(answer.body, nullptr, false);
+    const auto text = [&](const char* key) {
+        return json.is_object() && json.contains(key) && json[key].is_string() ? json[key].get<std::string>()
+                                                                               : std::string();
+    };
+    const std::string outcome = answer.status == 200 ? text("message") : text("error");
+    std::cerr << "webmimic: mimic " << ri32db::PrintableFromCp1252(layout.mimic) << ", layout "
+              << (layout.action == SendLayout::Action::Save ? "save" : "revert") << " by "
+              << ri32db::PrintableUtf8(layout.user) << " (" << answer.status
+              << "): " << ri32db::PrintableUtf8(outcome) << "\n";
+}
 
 // Counts a connection for as long as it lives.
 class ConnectionCount {
@@ -308,6 +326,19 @@ private:
                                   [self = this->shared_from_this()](WorkerAnswer answer) {
                                       self->respond(Gate::json(answer.status, std::move(answer.body)));
                                   });
+    }
+
+    void act(SendLayout layout, http::request<http::string_body>&) {
+        using Action = SendLayout::Action;
+        const WireType type = layout.action == Action::Save     ? WireType::Save
+                              : layout.action == Action::Revert ? WireType::Revert
+                                                                : WireType::Layout;
+        m_server.pool.layout(layout.mimic, type,
+                             [self = this->shared_from_this(), layout](WorkerAnswer answer) {
+                                 if (layout.action != Action::Read)
+                                     logLayoutChange(layout, answer);
+                                 self->respond(Gate::json(answer.status, std::move(answer.body)));
+                             });
     }
 
     void act(OpenViewer open, http::request<http::string_body>& request) {

@@ -16,14 +16,19 @@ enum class WireType : std::uint8_t {
     Input = 2,   // u32 viewer, u32 request, the checked event (BrowserInput.h)
     Leave = 3,   // u32 viewer: it went; a drag of its own is cancelled
     Picture = 4, // u32 request: the whole frame as one PNG (PictureData)
+    Save = 5,    // u32 request: save the chain's layout into the database (Answer)
+    Revert = 6,  // u32 request: revert the layout, then show the mimic as stored (Answer)
+    Layout = 7,  // u32 request: the layout as the library reads it back (Answer)
     // worker -> host
-    Ready = 10,       // JSON: the mimic's size, tooltip delays, tools and cycle
+    Ready = 10,       // JSON: the mimic's size, tooltip delays, tools, layout state and cycle; again
+                      // after the mimic was built anew (a revert): every viewer is greeted again
     Update = 11,      // an update (FrameUpdate.h) for every viewer that has its frame
     Frame = 12,       // u32 viewer, an update with the whole frame for that viewer
     Tools = 13,       // JSON {"t":"tools",...} for every viewer
     Answer = 14,      // u32 viewer, u32 request, JSON answer to an input
     PictureData = 15, // u32 request, u32 poll cycle, PNG bytes
     Failed = 16,      // the mimic cannot be shown: the reason as text
+    LayoutState = 17, // JSON {"t":"layout","unsaved":B,"revert":B} for every viewer
 };
 
 inline constexpr std::size_t kMaxWireMessage = 64u << 20;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <initializer_list>
 #include <iostream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -229,15 +230,12 @@ private:
                 }
             }
             break;
-        case WireType::Tools: {
-            const nlohmann::json tools = nlohmann::json::parse(message.payload, nullptr, false);
-            if (tools.is_object() && tools.contains("tools"))
-                m_hello["tools"] = tools["tools"];
-            auto text = std::make_shared<const std::string>(std::move(message.payload));
-            for (auto& [id, attached] : m_viewers)
-                attached.viewer->sendText(text);
+        case WireType::Tools:
+            keepAndSendAll(std::move(message.payload), {"tools"});
             break;
-        }
+        case WireType::LayoutState:
+            keepAndSendAll(std::move(message.payload), {"unsaved", "revert"});
+            break;
         case WireType::Answer: {
             const auto viewer = getU32(message.payload, 0);
             const auto request = getU32(message.payload, 4);
@@ -264,6 +262,19 @@ private:
         }
     }
 
+    // A message for every viewer whose keys also go into the greeting of those who come later.
+    void keepAndSendAll(std::string json, std::initializer_list<const char*> keys) {
+        const nlohmann::json message = nlohmann::json::parse(json, nullptr, false);
+        for (const char* key : keys)
+            if (message.is_object() && message.contains(key))
+                m_hello[key] = message[key];
+        auto text = std::make_shared<const std::string>(std::move(json));
+        for (auto& [id, attached] : m_viewers)
+            attached.viewer->sendText(text);
+    }
+
+    // The first greeting, and again after the worker built the mimic anew: every viewer is greeted
+    // again and gets the whole frame.
     void onReady(const std::string& payload) {
         m_hello = nlohmann::json::parse(payload, nullptr, false);
         if (!m_hello.is_object() || !m_hello["width"].is_number_integer() ||
@@ -502,14 +513,30 @@ void WorkerPool::scriptInput(const std::string& mimic, const std::string& event,
     });
 }
 
-void WorkerPool::picture(const std::string& mimic, AnswerHandler done) {
-    whenReady(mimic, [this, mimic, done = std::move(done)](std::optional<MimicSize> size) mutable {
+void WorkerPool::ask(const std::string& mimic, WireType type, AnswerHandler done) {
+    whenReady(mimic, [this, mimic, type, done = std::move(done)](std::optional<MimicSize> size) mutable {
         const auto it = m_workers.find(mimic);
         if (!size || it == m_workers.end()) {
             done(WorkerAnswer{503, "{\"error\":\"the mimic cannot be shown\"}"});
             return;
         }
-        it->second->request(WireType::Picture, "", std::move(done));
+        it->second->request(type, "", std::move(done));
+    });
+}
+
+void WorkerPool::picture(const std::string& mimic, AnswerHandler done) {
+    ask(mimic, WireType::Picture, std::move(done));
+}
+
+void WorkerPool::layout(const std::string& mimic, WireType action, AnswerHandler done) {
+    ask(mimic, action, [done = std::move(done)](WorkerAnswer answer) {
+        if (answer.status == 200) {
+            const nlohmann::json json = nlohmann::json::parse(answer.body, nullptr, false);
+            const nlohmann::json kind =
+                json.is_object() ? json.value("t", nlohmann::json()) : nlohmann::json();
+            answer.status = kind == "refused" || kind == "busy" ? 409 : kind == "failed" ? 500 : 200;
+        }
+        done(std::move(answer));
     });
 }
 

@@ -35,7 +35,8 @@ public:
 
 // What a worker answered a script's request.
 struct WorkerAnswer {
-    int status = 200;        // 200, 400 (bad event), 503 (no worker), 504 (no answer in time)
+    int status = 200;        // 200, 400 (bad event), 409 and 500 (layouts), 503 (no worker), 504 (no
+                             // answer in time)
     std::string body;        // PNG bytes or JSON
     std::uint32_t cycle = 0; // a frame's: the poll cycle it shows
 };
@@ -71,6 +72,9 @@ public:
     // A script's event (checked against the size here) and the frame as PNG.
     void scriptInput(const std::string& mimic, const std::string& event, AnswerHandler done);
     void picture(const std::string& mimic, AnswerHandler done);
+    // A layout request (WireType Save, Revert or Layout, LayoutActions.h): 200 when done, 409 when
+    // someone else changed the mimic or a drag is under way, 500 when the save failed.
+    void layout(const std::string& mimic, WireType action, AnswerHandler done);
     // Every worker stopped.
     void stopAll();
 
@@ -80,6 +84,8 @@ public:
 private:
     friend class WorkerProcess;
     WorkerProcess& worker(const std::string& mimic);
+    // A request without an event to the mimic's worker once it is ready.
+    void ask(const std::string& mimic, WireType type, AnswerHandler done);
     void forget(const std::string& mimic, WorkerProcess* which);
     void endProcess(int pid);
     void reap();
