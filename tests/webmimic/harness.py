@@ -57,6 +57,13 @@ def wait_for(what, predicate, timeout=20.0, step=0.05, fail=True):
         time.sleep(step)
 
 
+def sample_copy(directory):
+    """A copy of the sample plant's database in directory, for tests that write to it."""
+    database = os.path.join(directory, 'plant.sqlite')
+    shutil.copyfile(os.path.join(PROGRAMS.build, 'samples/plant/ri32.sqlite'), database)
+    return database
+
+
 def add_user(users, name, password, role):
     result = subprocess.run([PROGRAMS.webmimic, 'user', 'add', '--users', users, name, '--role', role],
                             input=password + '\n', capture_output=True, text=True, timeout=60)

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The web host without a browser: sign-in, sessions, anti-forgery tokens, roles, the fixed endpoints,
-bad input, paths that try to reach files, TLS, the account commands and the workers' life. Servers
-listen on 127.0.0.1 on a free port and are stopped by the tests."""
+bad input, paths that try to reach files, TLS, the account commands, the workers' life and the
+operators' layout saves. Servers listen on 127.0.0.1 on a free port and are stopped by the tests."""
 
 import json
 import os
 import shutil
+import signal
 import socket
 import sqlite3
 import ssl
@@ -19,6 +20,14 @@ from harness import OPERATOR, VIEWER, wait_for
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'webmimic', 'page')
 FORM = {'Content-Type': 'application/x-www-form-urlencoded'}
+
+
+def post(server, cookie, path, body='', csrf=None):
+    """(status, headers, body) of a POST with the session and, when given, the anti-forgery token."""
+    headers = {'Cookie': cookie, 'Content-Type': 'application/json'}
+    if csrf is not None:
+        headers['X-CSRF-Token'] = csrf
+    return server.request('POST', path, body, headers)
 
 
 def websocket_status(server, path, headers):
@@ -47,11 +56,8 @@ class ServerTest(unittest.TestCase):
     def get(self, path, cookie=None, headers=None):
         return self.server.request('GET', path, headers=dict({'Cookie': cookie} if cookie else {}, **(headers or {})))
 
-    def post_input(self, cookie, event, csrf=None, mimic='Plant'):
-        headers = {'Cookie': cookie, 'Content-Type': 'application/json'}
-        if csrf is not None:
-            headers['X-CSRF-Token'] = csrf
-        return self.server.request('POST', '/api/mimic/%s/input' % mimic, json.dumps(event), headers)
+    def post_input(self, cookie, event, csrf=None, mimic='Plant', action='input'):
+        return post(self.server, cookie, '/api/mimic/%s/%s' % (mimic, action), json.dumps(event), csrf)
 
     def test_every_api_needs_a_valid_session(self):
         forged = 'webmimic_session=' + 'ab' * 32
@@ -102,17 +108,26 @@ class ServerTest(unittest.TestCase):
     def test_state_changes_need_the_token_and_the_operator_role(self):
         csrf = self.server.session(self.operator)['csrf']
         click = {'t': 'click', 'x': 100, 'y': 300}
-        self.assertEqual(self.post_input(self.operator, click)[0], 403)
-        self.assertEqual(self.post_input(self.operator, click, 'f' * 64)[0], 403)
-        self.assertEqual(self.post_input(self.operator, click, self.server.session(self.viewer)['csrf'])[0], 403)
-        status, _, body = self.post_input(self.viewer, click, self.server.session(self.viewer)['csrf'])
-        self.assertEqual(status, 403)
-        self.assertIn(b'operators', body)
-        # A state change from another site is refused even with the token.
-        headers = {'Cookie': self.operator, 'X-CSRF-Token': csrf, 'Origin': 'http://evil.example'}
-        self.assertEqual(self.server.request('POST', '/api/mimic/Plant/input', json.dumps(click), headers)[0], 403)
+        # An event, a layout save and a layout revert alike (this server's database is the build's: none
+        # of them may get through).
+        for action in ('input', 'save', 'revert'):
+            self.assertEqual(self.post_input(self.operator, click, action=action)[0], 403, action)
+            self.assertEqual(self.post_input(self.operator, click, 'f' * 64, action=action)[0], 403, action)
+            self.assertEqual(self.post_input(self.operator, click, self.server.session(self.viewer)['csrf'],
+                                             action=action)[0], 403, action)
+            status, _, body = self.post_input(self.viewer, click, self.server.session(self.viewer)['csrf'],
+                                              action=action)
+            self.assertEqual(status, 403, action)
+            self.assertIn(b'only operators', body)
+            # A state change from another site is refused even with the token.
+            headers = {'Cookie': self.operator, 'X-CSRF-Token': csrf, 'Origin': 'http://evil.example'}
+            self.assertEqual(self.server.request('POST', '/api/mimic/Plant/' + action, json.dumps(click),
+                                                 headers)[0], 403, action)
         status, _, body = self.post_input(self.operator, click, csrf)
         self.assertEqual((status, json.loads(body)['t']), (200, 'clicked'))
+        # Reading the layout back changes nothing: viewers may.
+        status, _, body = self.get('/api/mimic/Plant/layout', self.viewer)
+        self.assertEqual((status, json.loads(body)['unsaved']), (200, False))
 
     def test_bad_input_gets_400_and_changes_nothing(self):
         csrf = self.server.session(self.operator)['csrf']
@@ -168,6 +183,150 @@ class ServerTest(unittest.TestCase):
         wait_for('the Pack worker to stop', lambda: self.server.worker_of('Pack') is None, timeout=20)
 
 
+def pack_rows(database):
+    """Where Pack's parameter view and its views stand in the database: the rows a layout save writes."""
+    with sqlite3.connect(database) as db:
+        return (db.execute('SELECT address, type_name, pos_x, pos_y FROM PARMVIEW WHERE mimic = ? ORDER BY 1, 2',
+                           ('Pack',)).fetchall(),
+                db.execute('SELECT address, pos_x, pos_y, view_no, offset_x, offset_y FROM DERODE WHERE mimic = ? '
+                           'ORDER BY 1, 4', ('Pack',)).fetchall())
+
+
+def dump(database):
+    """Every row of every table, texts as the bytes they are (the database's code page)."""
+    with sqlite3.connect(database) as db:
+        db.text_factory = bytes
+        tables = [name.decode() for name, in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+        return {table: db.execute('SELECT * FROM "%s" ORDER BY rowid' % table).fetchall() for table in tables}
+
+
+class LayoutSaveTest(unittest.TestCase):
+    """An operator's drag saved into (a copy of) the plant database, read back by the library after the worker
+    started again, and reverted; refused when someone else changed the mimic; a failed save writes nothing."""
+
+    DRAG = {'t': 'drag', 'x': 30, 'y': 50, 'to': [40, 30]}  # Pack's one parameter view, 10 right and 20 up
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix='webmimic-layout-')
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.database = harness.sample_copy(self.directory)
+        self.stored = pack_rows(self.database)
+        self.server = harness.Server('--worker-linger', '30', interval=300, database=self.database)
+        self.addCleanup(self.server.stop)
+        self.cookie = self.server.sign_in(OPERATOR)
+        self.csrf = self.server.session(self.cookie)['csrf']
+
+    def act(self, action, body=''):
+        status, _, answer = post(self.server, self.cookie, '/api/mimic/Pack/' + action, body, self.csrf)
+        return status, json.loads(answer)
+
+    def drag(self):
+        status, answer = self.act('input', json.dumps(self.DRAG))
+        self.assertEqual((status, answer['moved']), (200, True), answer)
+
+    def layout(self):
+        status, _, body = self.server.request('GET', '/api/mimic/Pack/layout', headers={'Cookie': self.cookie})
+        self.assertEqual(status, 200, body)
+        return json.loads(body)
+
+    def place(self):
+        """Pack's parameter view as the library reads it back: (x, y, views)."""
+        layout = self.layout()
+        self.assertEqual(layout['errors'], [])
+        (view,) = layout['parmViews']
+        return view['x'], view['y'], view['views']
+
+    def frame_is_rendered_from(self, database):
+        """The served frame (once it shows values) equals the renderer's of database after as many poll
+        cycles."""
+        def frame():
+            status, headers, png = self.server.request('GET', '/mimic/Pack.png', headers={'Cookie': self.cookie})
+            return (headers, png) if status == 200 and int(headers['X-Mimic-Cycle']) >= 1 else None
+        headers, png = wait_for('a frame with values', frame, step=0.1)
+        reference = harness.render_reference(int(headers['X-Mimic-Cycle']), mimic='Pack', database=database)
+        return harness.png_rgb(png) == harness.png_rgb(reference)
+
+    def restart_worker(self):
+        old = self.server.worker_of('Pack')
+        os.kill(old, signal.SIGKILL)
+        # Requests that reach the dead worker get 503 until the server has dropped it.
+        wait_for('a new worker', lambda: self.server.request('GET', '/api/mimic/Pack/layout',
+                                                             headers={'Cookie': self.cookie})[0] == 200, step=0.2)
+        self.assertNotIn(self.server.worker_of('Pack'), (None, old))
+
+    def test_a_saved_drag_is_what_the_next_worker_shows(self):
+        before = self.place()
+        self.drag()
+        moved = self.place()
+        self.assertEqual((moved[0] - before[0], moved[1] - before[1]), (10, -20))
+        self.assertTrue(self.layout()['unsaved'])
+        self.assertEqual(pack_rows(self.database), self.stored, 'a drag alone wrote to the database')
+        status, answer = self.act('save')
+        self.assertEqual((status, answer['t'], answer['parmViews']), (200, 'saved', 1), answer)
+        self.assertEqual((self.layout()['unsaved'], self.layout()['revert']), (False, True))
+        parm_views, views = pack_rows(self.database)
+        self.assertEqual(parm_views, [('001:006', 'PackCtl-4', moved[0], moved[1])])
+        self.assertEqual({(x, y) for _, x, y, *_ in views}, {moved[:2]})
+        # A worker started afresh builds the mimic from the database: the library reads the saved place
+        # back, and the frame is the renderer's of the saved database, not of the one before.
+        self.restart_worker()
+        self.assertEqual(self.place(), moved)
+        self.assertFalse(self.layout()['unsaved'])
+        self.assertTrue(self.frame_is_rendered_from(self.database))
+        original = harness.sample_copy(tempfile.mkdtemp(dir=self.directory))
+        self.assertFalse(self.frame_is_rendered_from(original))
+        # Saving again with nothing moved writes nothing.
+        status, answer = self.act('save')
+        self.assertEqual((status, answer['parmViews']), (200, 0), answer)
+        self.assertIn('nothing to save', answer['message'])
+
+    def test_revert_drops_unsaved_drags_and_then_brings_back_the_layout_before_the_save(self):
+        before = self.place()
+        status, answer = self.act('revert')
+        self.assertEqual((status, answer['parmViews']), (200, 0), answer)
+        self.assertIn('nothing to revert', answer['message'])
+        # Unsaved drags: dropped, and the mimic built again as stored.
+        self.drag()
+        status, answer = self.act('revert')
+        self.assertEqual((status, answer['t']), (200, 'reverted'), answer)
+        self.assertEqual(self.place(), before)
+        self.assertFalse(self.layout()['unsaved'])
+        # A saved drag: the layout before the save comes back into the database and onto the mimic.
+        self.drag()
+        self.assertEqual(self.act('save')[0], 200)
+        status, answer = self.act('revert')
+        self.assertEqual((status, answer['t'], answer['parmViews']), (200, 'reverted', 1), answer)
+        self.assertEqual(pack_rows(self.database), self.stored)
+        self.assertEqual(self.place(), before)
+        self.assertEqual((self.layout()['unsaved'], self.layout()['revert']), (False, False))
+        self.assertTrue(self.frame_is_rendered_from(self.database))
+
+    def test_a_save_is_refused_after_another_writer_and_a_failed_save_writes_nothing(self):
+        self.drag()
+        # Someone else changes the mimic's rows: the save is refused and writes nothing.
+        with sqlite3.connect(self.database) as db:
+            db.execute("UPDATE PARMVIEW SET title = 'Pack one' WHERE mimic = 'Pack'")
+        changed = dump(self.database)
+        status, answer = self.act('save')
+        self.assertEqual((status, answer['t']), (409, 'refused'), answer)
+        self.assertIn('was changed', answer['error'])
+        self.assertEqual(dump(self.database), changed)
+        # A revert drops the drag and shows the mimic as it is stored now; saves work again.
+        self.assertEqual(self.act('revert')[0], 200)
+        self.drag()
+        # A write that fails half-way: nothing of the save stays.
+        with sqlite3.connect(self.database) as db:
+            db.execute("CREATE TRIGGER injected BEFORE UPDATE ON DERODE WHEN NEW.view_no = 7 "
+                       "BEGIN SELECT RAISE(ABORT, 'injected write error'); END")
+        before = dump(self.database)
+        status, answer = self.act('save')
+        self.assertEqual((status, answer['t']), (500, 'failed'), answer)
+        self.assertIn('injected write error', answer['error'])
+        self.assertIn('nothing was saved', answer['error'])
+        self.assertEqual(dump(self.database), before)
+        self.assertTrue(self.layout()['unsaved'])
+
+
 class SignInLimitTest(unittest.TestCase):
     def test_wrong_passwords_get_401_then_429(self):
         with harness.Server() as server:
@@ -215,8 +374,7 @@ class ModbusTest(unittest.TestCase):
         try:
             line = plantsim.stdout.readline()
             self.assertIn('127.0.0.1:', line)
-            database = os.path.join(directory, 'plant.sqlite')
-            shutil.copyfile(os.path.join(build, 'samples/plant/ri32.sqlite'), database)
+            database = harness.sample_copy(directory)
             with sqlite3.connect(database) as db:
                 db.execute('UPDATE MBDEVICE SET port = ?', (line.strip().rsplit(':', 1)[1],))
             with harness.Server(database=database, values=('--modbus',), interval=300) as server:
