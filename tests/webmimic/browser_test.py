@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The web host in a real browser: Debian's Chromium, headless, driven through WebDriver (chromedriver
-and Selenium). One server on 127.0.0.1 for the whole class; every browser gets a profile of its own."""
+and Selenium). One server on 127.0.0.1 for the whole class (a test that saves into the database has one of
+its own, on a copy); every browser gets a profile of its own."""
 
 import base64
 import os
@@ -107,9 +108,9 @@ class BrowserTest(unittest.TestCase):
         self.browsers.append(driver)
         return driver
 
-    def signed_in(self, account):
+    def signed_in(self, account, server=None):
         driver = self.browser()
-        driver.get(self.server.origin + '/login')
+        driver.get((server or self.server).origin + '/login')
         driver.find_element(By.ID, 'user').send_keys(account[0])
         driver.find_element(By.ID, 'password').send_keys(account[1])
         driver.find_element(By.CSS_SELECTOR, 'button[type=submit]').click()
@@ -119,11 +120,11 @@ class BrowserTest(unittest.TestCase):
     def state(self, driver):
         return driver.execute_script('return window.webmimic || null')
 
-    def open_mimic(self, driver, name, via_list=False):
+    def open_mimic(self, driver, name, via_list=False, server=None):
         if via_list:
             wait_for('the link to ' + name, lambda: driver.find_elements(By.LINK_TEXT, name))[0].click()
         else:
-            driver.get(self.server.origin + '/view/' + name)
+            driver.get((server or self.server).origin + '/view/' + name)
         wait_for(name + ' shown', lambda: (self.state(driver) or {}).get('frames', 0) >= 1 and
                  self.state(driver)['mimic'] == name)
         return self.state(driver)
@@ -275,6 +276,33 @@ class BrowserTest(unittest.TestCase):
             if all(c == cycle for c, _ in shown):
                 break
         self.assertEqual([self.differing_pixels(viewer, served, canvas) for c, canvas in shown], [0, 0])
+
+    def test_an_operator_saves_a_drag_with_the_page_and_sees_it_after_a_reload(self):
+        # On a copy of the database, with a server of its own: the class's server shows the build's.
+        directory = tempfile.mkdtemp(prefix='webmimic-save-')
+        self.addCleanup(shutil.rmtree, directory, True)
+        server = harness.Server('--worker-linger', '2', interval=700, database=harness.sample_copy(directory))
+        self.addCleanup(server.stop)
+        driver = self.signed_in(OPERATOR, server)
+        self.open_mimic(driver, 'Pack', server=server)
+        save, unsaved = driver.find_element(By.ID, 'save'), driver.find_element(By.ID, 'unsaved')
+        self.assertEqual((save.is_displayed(), save.is_enabled(), unsaved.is_displayed()), (True, False, False))
+        view = self.tool(driver, '001:006 Pack')
+        self.drag(driver, view, 10, 20)
+        wait_for('the page to show unsaved changes', lambda: unsaved.is_displayed() and save.is_enabled())
+        moved = self.tool(driver, '001:006 Pack')
+        self.assertNotEqual((moved['x'], moved['y']), (view['x'], view['y']))
+        save.click()
+        wait_for('the save', lambda: self.state(driver)['notice'].startswith('Saved the places of 1 parameter view'))
+        wait_for('no unsaved changes', lambda: not unsaved.is_displayed())
+        self.assertFalse(save.is_enabled())
+        # The worker goes, so that the reloaded page shows the mimic as the database holds it now.
+        os.kill(server.worker_of('Pack'), signal.SIGKILL)
+        driver.refresh()
+        self.open_mimic(driver, 'Pack', server=server)
+        self.assertEqual(self.tool(driver, '001:006 Pack'), moved)
+        self.assertFalse(driver.find_element(By.ID, 'unsaved').is_displayed())
+        self.assertTrue(driver.find_element(By.ID, 'revert').is_enabled())  # the save can be reverted
 
     def test_two_browsers_on_two_mimics_and_a_worker_that_dies(self):
         plant = self.signed_in(OPERATOR)

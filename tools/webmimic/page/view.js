@@ -1,7 +1,8 @@
 'use strict';
 // One live mimic: the frame on a canvas at its own scale, the updates the server sends drawn into it
 // where they belong, the page's zoom, tooltips from the library's tools, links, and an operator's
-// clicks and drags sent to the server, which carries them out for everyone who views the mimic.
+// clicks and drags sent to the server, which carries them out for everyone who views the mimic, and
+// their save of the layout into the plant database (or its revert).
 (() => {
     const name = decodeURIComponent(location.pathname.slice('/view/'.length));
     const canvas = document.getElementById('mimic');
@@ -15,7 +16,8 @@
     const state = {
         mimic: name, width: 0, height: 0, cycle: 0, sequence: 0, frames: 0, updates: 0,
         tools: [], delays: { initial: 500, autopop: 5000, reshow: 100 }, role: '', user: '',
-        zoom: 1, connection: 'connecting', tipText: '', notice: '', refused: 0, busy: 0,
+        zoom: 1, connection: 'connecting', tipText: '', notice: '', noticeKind: '', refused: 0, busy: 0,
+        unsaved: false, canRevert: false,
     };
     window.webmimic = state;
 
@@ -35,13 +37,17 @@
 
     // ---- notices and the connection state ----
     let noticeTimer = 0;
-    const notice = (text) => {
+    // kind 'error': what went wrong stays longer, and in red.
+    const notice = (text, kind = 'info') => {
         state.notice = text;
+        state.noticeKind = kind;
         noticeBox.textContent = text;
+        noticeBox.className = 'notice ' + kind;
         noticeBox.hidden = false;
         clearTimeout(noticeTimer);
-        noticeTimer = setTimeout(() => { noticeBox.hidden = true; }, 4000);
+        noticeTimer = setTimeout(() => { noticeBox.hidden = true; }, kind === 'error' ? 15000 : 4000);
     };
+    noticeBox.addEventListener('click', () => { noticeBox.hidden = true; });
     const setConnection = (text, kind) => {
         state.connection = kind;
         stateLabel.textContent = text;
@@ -273,6 +279,58 @@
         }
     });
 
+    // ---- the layout: unsaved changes, save and revert ----
+    const saveButton = document.getElementById('save');
+    const revertButton = document.getElementById('revert');
+    const unsavedLabel = document.getElementById('unsaved');
+    let layoutBusy = false;
+    const showLayout = (message) => {
+        state.unsaved = message.unsaved === true;
+        state.canRevert = message.revert === true;
+        unsavedLabel.hidden = !state.unsaved;
+        saveButton.disabled = layoutBusy || !state.unsaved;
+        revertButton.disabled = layoutBusy || !(state.unsaved || state.canRevert);
+    };
+    const capitalized = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+    // What the page tells of a save or revert, from the status and the server's answer.
+    const layoutNotice = (action, status, answer) => {
+        const what = action === 'save' ? 'saved' : 'reverted';
+        if (status === 200) return [capitalized(answer.message || what) + '.', 'info'];
+        if (answer.t === 'refused') {
+            return ['Not ' + what + ': someone else changed this mimic since it was opened here, so nothing was ' +
+                'written. ' + (answer.rebuilt ? 'It is shown as stored now.'
+                    : 'Revert drops the unsaved changes and shows the mimic as it is stored now.'), 'error'];
+        }
+        if (answer.t === 'busy') return ['Another operator is moving a view; try again when it is done.', 'error'];
+        if (status === 403) return ['Not allowed: ' + (answer.error || 'forbidden'), 'error'];
+        // The server's reason says that nothing was written.
+        if (answer.t === 'failed') return ['Not ' + what + ': ' + answer.error, 'error'];
+        return ['No answer from the mimic (' + (answer.error || 'status ' + status) + '): the ' + action +
+            ' may not have happened.', 'error'];
+    };
+    const layoutAction = async (action) => {
+        layoutBusy = true;
+        showLayout({ unsaved: state.unsaved, revert: state.canRevert });
+        try {
+            const response = await fetch('/api/mimic/' + encodeURIComponent(name) + '/' + action, {
+                method: 'POST', headers: { 'X-CSRF-Token': csrf }, credentials: 'same-origin',
+            });
+            if (response.status === 401) {
+                location.assign('/login');
+                return;
+            }
+            const answer = await response.json().catch(() => ({}));
+            notice(...layoutNotice(action, response.status, answer));
+        } catch (error) {
+            notice('The ' + action + ' did not reach the server: ' + error, 'error');
+        } finally {
+            layoutBusy = false;
+            showLayout({ unsaved: state.unsaved, revert: state.canRevert });
+        }
+    };
+    saveButton.addEventListener('click', () => layoutAction('save'));
+    revertButton.addEventListener('click', () => layoutAction('revert'));
+
     // ---- the connection ----
     const onText = (message) => {
         switch (message.t) {
@@ -287,6 +345,8 @@
             state.user = message.user;
             document.getElementById('who').textContent = message.user + ' (' + message.role + ')';
             document.getElementById('views-mode').hidden = message.role !== 'operator';
+            document.getElementById('layout').hidden = message.role !== 'operator';
+            showLayout(message);
             if (canvas.width !== message.width || canvas.height !== message.height) {
                 canvas.width = message.width;
                 canvas.height = message.height;
@@ -296,6 +356,9 @@
             break;
         case 'tools':
             state.tools = message.tools || [];
+            break;
+        case 'layout':
+            showLayout(message);
             break;
         case 'refused':
             state.refused += 1;
