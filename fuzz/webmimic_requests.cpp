@@ -8,8 +8,9 @@
 //   line 5  the Content-Type header
 //   rest    the body; for a live connection, its messages one a line ("hello": the right greeting)
 // What must hold: only the compiled-in files are served, nothing without a session but the sign-in page
-// and its style sheet, no event without the operator role and the token, and every event that goes on
-// names a known action at a point inside the mimic.
+// and its style sheet, no event and no layout save or revert without the operator role and the token,
+// every event that goes on names a known action at a point inside the mimic, and every layout request
+// names a mimic of the database.
 #include "support/Check.h"
 
 #include "Assets.h"
@@ -111,6 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto parsed = parseInput(event->event, kPlant);
         if (const auto* checked = std::get_if<InputEvent>(&parsed))
             checkEvent(*checked, kPlant);
+    } else if (const auto* layout = std::get_if<SendLayout>(&decision)) {
+        FUZZ_CHECK(signedIn && catalog.find(ri32db::Utf8FromCp1252(layout->mimic)));
+        FUZZ_CHECK(layout->user == session->user);
+        if (layout->action != SendLayout::Action::Read)
+            FUZZ_CHECK(session == &op && request.csrf == op.csrf && request.method == "POST");
+        else
+            FUZZ_CHECK(request.method == "GET");
     } else if (const auto* open = std::get_if<OpenViewer>(&decision)) {
         FUZZ_CHECK(signedIn);
         ViewerLink link(open->session.csrf, open->session.role);
